@@ -1,0 +1,45 @@
+// The Corvane application shell: names the application, tunes the runtime
+// for it and hands over to RuntimeMain.
+#include <string>
+#include <vector>
+
+#include "app/shell_callbacks.h"
+#include "foundation/memory.h"
+#include "platform/native_path.h"
+#include "screens/geometry.h"
+#include "shell/actions.h"
+#include "shell/runtime_main.h"
+#include "shell/window_layer.h"
+
+namespace {
+
+constexpr uint16_t kStringAreaKb = 512;
+constexpr uint16_t kStartupFlags = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rt::MemoryConfigure(kStringAreaKb, rt::kKeepSetting);
+  rt::SetDefaultGeometry(rt::ScreenGeometry{26, 8, 0, 0, 0, 0});
+  rt::SetScreenArea(240, 294);
+  rt::RegisterFont(26, 9, 700, rt::T("System"));
+  rt::InstallActionHandler(&rt::ShellAction);
+
+  // The command line as the runtime expects it: the program path first
+  // (quoted when it holds a space), then the arguments as given.
+  platform::SetProgramArgument0(argc > 0 ? argv[0] : "");
+  std::string program = platform::ProgramPath();
+  if (program.find(' ') != std::string::npos) program = '"' + program + '"';
+  std::vector<const char*> args{argc > 0 ? argv[0] : "", program.c_str()};
+  for (int i = 1; i < argc; i++) args.push_back(argv[i]);
+
+  rt::RuntimeArgs runtime;
+  runtime.argc = static_cast<int>(args.size());
+  runtime.argv = args.data();
+  runtime.application_code = rt::T("CV0001");
+  runtime.description = rt::T("Corvane");
+  runtime.start_menu = rt::T("CORVA-I,1");
+  runtime.flags = kStartupFlags;
+  runtime.startup = &rt::ShellStartup;
+  return rt::RuntimeMain(runtime);
+}

@@ -1,0 +1,37 @@
+// The runtime's system variables: integer variables created first at start-up,
+// so each has a fixed index in the integer group (its record in table 7).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/codes.h"
+
+namespace rt {
+
+namespace sysvar {
+inline constexpr uint16_t AuxStat = 0;
+inline constexpr uint16_t CurFil = 2;
+inline constexpr uint16_t CurEdFld = 3;
+inline constexpr uint16_t LastKey = 11;
+inline constexpr uint16_t UpStat = 13;
+inline constexpr uint16_t SysCompat = 15;
+inline constexpr uint16_t AdmStat = 19;
+inline constexpr uint16_t Compat = 20;
+inline constexpr uint16_t ScrStat = 21;
+inline constexpr uint16_t Trace = 31;
+inline constexpr uint16_t Precis = 32;
+inline constexpr uint16_t User01 = 41;
+}  // namespace sysvar
+
+// Entries NAME or NAME=DEFAULT, in index order.
+inline constexpr const char kSystemVariables[] =
+    "_AUXSTAT,_RELRES,_CURFIL,_CUREDFLD,_DEVHIG=24,_DEVWID=80,_DEVLIN,_DEVPOS,_DEVPAG,"
+    "_CURROW,_STAT,_LASTKEY=4,_SGN,_UPSTAT=1,_IER,_SYSCOMPAT,_SQLSTK,_COUNT,_HCOUNT,"
+    "_ADMSTAT,_COMPAT,_SCRSTAT,_LMAX,_LNUM,_LLST,_HNUM,_SAFE,_LB=128,_AUX,_KEYMAP,"
+    "_SERIAL,_TRACE=1,_PRECIS=2,_BYEAR=2000,_BKYEAR=80,_DX,_INHND,_OUTHND,_DATE,_DOCST,"
+    "_WMAXROW,_USER01,_USER02,_USER03";
+
+// Creates the system variables with their defaults. Called once at start-up.
+Code defineSystemVariables();
+
+}  // namespace rt

@@ -1,0 +1,27 @@
+// Memory set-up and teardown: block table, string area, environment slots and
+// table registry, created once at start-up and freed with a leak check.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/codes.h"
+
+namespace rt {
+
+// Sizes used by MemoryInit; 65535 keeps the current value.
+void MemoryConfigure(uint16_t string_area_kb, uint16_t block_capacity);
+// 124 when memory already exists; 145, 65535, 159 or 176 on failure.
+Code MemoryInit();
+// Frees tables and the registry, then runs the leak check. Gives the tag of
+// the last leaked block, or 0. Hook `accumulators` frees tag-10 buffers first.
+uint16_t MemoryShutdown();
+// Counts blocks still held; with none, or forced, frees everything. Gives the
+// tag of the highest-indexed block still held (0 when none).
+uint16_t LeakCheck(bool force);
+bool MemoryReady();
+
+// Teardown hook for the accumulators' buffers (installed by the arrays layer).
+using TeardownHook = void (*)();
+void SetAccumulatorTeardown(TeardownHook hook);
+
+}  // namespace rt
