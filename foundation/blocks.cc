@@ -51,7 +51,9 @@ Code BlockTableCreate(uint16_t capacity) {
   return err::Ok;
 }
 
-bool BlockTableExists() { return g_table.entries != nullptr; }
+bool BlockTableExists() {
+  return g_table.entries != nullptr;
+}
 
 uint16_t BlockTableCheck(bool force) {
   if (g_table.entries == nullptr) return 0;

@@ -16,7 +16,9 @@ uint16_t CallbackSet(Callback fn, uint16_t slot) {
   return slot;
 }
 
-Callback CallbackGet(uint16_t slot) { return slot < kCallbackSlots ? g_slots[slot] : nullptr; }
+Callback CallbackGet(uint16_t slot) {
+  return slot < kCallbackSlots ? g_slots[slot] : nullptr;
+}
 
 void CallbacksClear() {
   for (Callback& fn : g_slots) fn = nullptr;

@@ -12,6 +12,7 @@ using Code = uint16_t;
 
 namespace err {
 inline constexpr Code Ok = 0;
+inline constexpr Code LastWarning = 120;  // 1..120 are statuses and warnings
 inline constexpr Code Undefined = 121;
 inline constexpr Code UserCanceled = 122;
 inline constexpr Code NullExpression = 123;

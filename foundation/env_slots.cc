@@ -30,7 +30,9 @@ struct Arena {
 
 Arena g_env;
 
-bool ValidGroup(uint16_t g) { return g_env.block != nullptr && g < kEnvGroups; }
+bool ValidGroup(uint16_t g) {
+  return g_env.block != nullptr && g < kEnvGroups;
+}
 
 uint32_t FirstFlat(uint16_t g) {
   uint32_t f = 0;
@@ -103,7 +105,9 @@ void EnvFree() {
   EnvForget();
 }
 
-void EnvForget() { g_env = Arena{}; }
+void EnvForget() {
+  g_env = Arena{};
+}
 
 TextSlice EnvGet(uint16_t g, uint16_t i) {
   if (!ValidGroup(g)) {
@@ -140,7 +144,9 @@ Code EnvRemove(uint16_t g, uint16_t i) {
   return err::Ok;
 }
 
-Code EnvPush(uint16_t g, TextSlice t) { return EnvSet(g, EnvCount(g), t); }
+Code EnvPush(uint16_t g, TextSlice t) {
+  return EnvSet(g, EnvCount(g), t);
+}
 
 TextSlice EnvTop(uint16_t g) {
   if (!ValidGroup(g)) return EnvGet(g, 0);  // latches the bad group

@@ -42,7 +42,9 @@ uint16_t LatchError(int mode, uint16_t module, Code code, uint16_t value) {
   }
 }
 
-uint32_t LatchedError() { return uint32_t{g_latch.module} << 16 | g_latch.code; }
+uint32_t LatchedError() {
+  return uint32_t{g_latch.module} << 16 | g_latch.code;
+}
 
 TextSlice LatchOrText(int mode, uint16_t module, Code code, TextSlice t) {
   return LatchError(mode, module, code, code) != 0 ? ErrorText(code) : t;

@@ -30,6 +30,7 @@ inline constexpr int kOwnedTables = 12;  // tables 12..23 are pointer lists of 0
 inline constexpr int kCallbackSlots = 25;
 inline constexpr uint16_t kTableSysInt = 7;
 inline constexpr uint16_t kTableSysValue = 8;
+inline constexpr uint16_t kTableLanguage = 9;  // one record: the loaded language file
 
 // Environment slots: one arena of 39 groups and 2048 slots.
 inline constexpr uint32_t kEnvArenaSize = 65535;
@@ -38,7 +39,37 @@ inline constexpr uint16_t kEnvSlots = 2048;
 inline constexpr uint16_t kEnvFirstQueue = 37;  // groups 37 and 38 are queues
 inline constexpr uint32_t kEnvTextBytes = kEnvArenaSize - 2 * (kEnvGroups + kEnvSlots);
 
+// Language files: messages one file can hold from its first number on, and
+// the line buffer (longer lines are skipped whole).
+inline constexpr uint16_t kLanguageMessages = 256;
+inline constexpr uint16_t kLanguageLineMax = 1024;
+
 // Longest folder name the runtime takes from the system.
 inline constexpr uint16_t kMaxPath = 384;
+
+// Stream table. Positions, counts and results of stream reads and writes are
+// 32-bit, so their out-of-band values below can never be a real offset or
+// length; a record at offset 65535 is just a record.
+inline constexpr int kStreamSlots = 40;
+inline constexpr int kConsoleStreams = 3;       // 0..2: standard input, output, error
+inline constexpr uint32_t kConsoleSize = 65535;  // what a console's size reads as
+inline constexpr uint32_t kStreamHere = 0xFFFFFFFF;     // position: current, or end for writes
+inline constexpr uint32_t kStreamReplace = 0xFFFFFFFE;  // whole-file write: replace the file
+inline constexpr uint32_t kStreamLine = 0xFFFFFFFF;     // read count: one line
+inline constexpr uint32_t kStreamWhole = 0xFFFFFFFF;    // whole-file read count: to the end
+inline constexpr uint32_t kStreamFailed = 0xFFFFFFFF;   // result: end of file or failure
+
+// Data dictionary: tables 0..2 and environment groups 1..4 are its own.
+inline constexpr uint8_t kMaxFiles = 30;
+inline constexpr uint8_t kMaxKeyParts = 5;
+inline constexpr uint16_t kDictionaryLine = 512;  // longest definition line
+inline constexpr int kMaxIncludeDepth = 8;         // dictionaries open at once
+inline constexpr uint16_t kTableFiles = 0;
+inline constexpr uint16_t kTableFields = 1;
+inline constexpr uint16_t kTableKeys = 2;
+inline constexpr uint16_t kGroupFileNames = 1;
+inline constexpr uint16_t kGroupFileFolders = 2;
+inline constexpr uint16_t kGroupFieldNames = 3;
+inline constexpr uint16_t kGroupRelations = 4;
 
 }  // namespace rt

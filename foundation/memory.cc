@@ -71,8 +71,12 @@ uint16_t LeakCheck(bool force) {
   return tag;
 }
 
-bool MemoryReady() { return BlockTableExists(); }
+bool MemoryReady() {
+  return BlockTableExists();
+}
 
-void SetAccumulatorTeardown(TeardownHook hook) { g_accumulator_teardown = hook; }
+void SetAccumulatorTeardown(TeardownHook hook) {
+  g_accumulator_teardown = hook;
+}
 
 }  // namespace rt

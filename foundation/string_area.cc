@@ -10,19 +10,23 @@ namespace rt {
 namespace {
 
 struct StringArea {
-  char* text = nullptr;         // size x 1024 bytes, not cleared
+  char* text = nullptr;          // size x 1024 bytes, not cleared
   TextSlice* entries = nullptr;  // capacity entries; entry 0 is the base
-  uint16_t capacity = 0;        // entries, = the size in kilobytes
+  uint16_t capacity = 0;         // entries, = the size in kilobytes
   uint16_t top = 0;
-  char* free = nullptr;         // first free byte of the text block
-  uint32_t bytes = 0;           // size x 1024
+  char* free = nullptr;  // first free byte of the text block
+  uint32_t bytes = 0;    // size x 1024
 };
 
 StringArea g_area;
 
-constexpr uint32_t RoundUp4(uint32_t n) { return (n + 3) & ~uint32_t{3}; }
+constexpr uint32_t RoundUp4(uint32_t n) {
+  return (n + 3) & ~uint32_t{3};
+}
 
-uint32_t UsedBytes() { return static_cast<uint32_t>(g_area.free - g_area.text); }
+uint32_t UsedBytes() {
+  return static_cast<uint32_t>(g_area.free - g_area.text);
+}
 
 // Reserves an n-byte entry at the free pointer; null when the entries are used
 // up or the free pointer would reach the end of the text block.
@@ -37,7 +41,9 @@ char* Reserve(uint32_t n) {
 }
 
 bool Overlaps(const char* p, uint32_t n, const char* q, uint32_t m) {
-  return n != 0 && m != 0 && p < q + m && q < p + n;
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  const auto b = reinterpret_cast<uintptr_t>(q);
+  return n != 0 && m != 0 && a < b + m && b < a + n;
 }
 
 }  // namespace
@@ -70,12 +76,17 @@ void StringAreaFree() {
   StringAreaForget();
 }
 
-void StringAreaForget() { g_area = StringArea{}; }
+void StringAreaForget() {
+  g_area = StringArea{};
+}
 
-uint16_t Mark() { return g_area.top; }
+uint16_t Mark() {
+  return g_area.top;
+}
 
 uint16_t Release(uint16_t mark) {
-  if (mark < g_area.capacity) {
+  // A mark above the top names an entry that is no longer there: ignored.
+  if (mark < g_area.capacity && mark <= g_area.top) {
     g_area.top = mark;
     const TextSlice& e = g_area.entries[mark];
     g_area.free = const_cast<char*>(e.ptr) + RoundUp4(e.len);
@@ -165,7 +176,9 @@ TextSlice FreeView() {
   return MakeText(g_area.free, n > kMaxTextLength ? kMaxTextLength : n);
 }
 
-char* FreePointer() { return g_area.free; }
+char* FreePointer() {
+  return g_area.free;
+}
 
 Code CanPush(uint16_t n) {
   uint32_t left = g_area.capacity == 0 ? 0 : g_area.capacity - 1u - g_area.top;

@@ -23,7 +23,9 @@ Table* g_tables = nullptr;
 // an index stays right when the owning table's block moves.
 using LinkEntry = uint16_t;
 
-uint16_t LinkCapacity(uint16_t t) { return t == 11 ? 4 : 0; }
+uint16_t LinkCapacity(uint16_t t) {
+  return t == 11 ? 4 : 0;
+}
 
 Table* Find(uint16_t t) {
   if (g_tables == nullptr || t >= kTableCount) return nullptr;
@@ -61,7 +63,9 @@ void TablesFree() {
   g_tables = nullptr;
 }
 
-void TablesForget() { g_tables = nullptr; }
+void TablesForget() {
+  g_tables = nullptr;
+}
 
 void* TableSet(uint16_t t, uint16_t i, const void* record, uint16_t size) {
   if (g_tables == nullptr || t >= kTableCount || size == 0 || i == 0xFFFF) return nullptr;
@@ -71,8 +75,15 @@ void* TableSet(uint16_t t, uint16_t i, const void* record, uint16_t size) {
     uint32_t room = tab.room < 4 ? 4 : tab.room * 2;
     if (room < uint32_t{i} + 1) room = uint32_t{i} + 1;
     if (room > 0xFFFF) room = 0xFFFF;
-    char* grown = BlockResize(kTagTables, tab.records, uint32_t{tab.count} * size, room * size);
+    const uint32_t used = uint32_t{tab.count} * size;
+    // A record copied from this very table must be read from its new place.
+    const auto* src = static_cast<const char*>(record);
+    const bool inside =
+        src != nullptr && tab.records != nullptr && src >= tab.records && src < tab.records + used;
+    const uint32_t src_offset = inside ? static_cast<uint32_t>(src - tab.records) : 0;
+    char* grown = BlockResize(kTagTables, tab.records, used, room * size);
     if (grown == nullptr) return nullptr;
+    if (inside) record = grown + src_offset;
     tab.records = grown;
     tab.size = size;
     tab.room = room;

@@ -12,8 +12,12 @@ namespace rt {
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -33,9 +37,13 @@ TextSlice BuildText(std::initializer_list<TextSlice> parts) {
   return MakeText(out.ptr, total);
 }
 
-TextSlice CopyText(TextSlice t) { return BuildText({t}); }
+TextSlice CopyText(TextSlice t) {
+  return BuildText({t});
+}
 
-TextSlice ConcatText(TextSlice a, TextSlice b) { return BuildText({a, b}); }
+TextSlice ConcatText(TextSlice a, TextSlice b) {
+  return BuildText({a, b});
+}
 
 TextSlice JoinText(TextSlice a, TextSlice separator, TextSlice b) {
   if (Code c = FirstError({a, separator, b})) return ErrorText(c);
@@ -50,7 +58,9 @@ TextSlice NameValueText(TextSlice name, TextSlice value) {
   return BuildText({name, T("="), value});
 }
 
-TextSlice CharText(char c) { return BuildText({MakeText(&c, 1)}); }
+TextSlice CharText(char c) {
+  return BuildText({MakeText(&c, 1)});
+}
 
 TextSlice RepeatText(TextSlice t, uint16_t count) {
   if (Code c = SliceStatus(t)) return ErrorText(c);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "foundation/string_area.h"  // callers mark and release around results
 #include "foundation/text_slice.h"
 
 namespace rt {
@@ -27,8 +28,9 @@ TextSlice NameValueText(TextSlice name, TextSlice value);
 TextSlice CharText(char c);
 // The text count times; count 0 gives an empty text.
 TextSlice RepeatText(TextSlice t, uint16_t count);
-// A NUL-terminated copy (an entry of length + 1 bytes). For an error value, or
-// when the area refuses, a pointer to a constant empty C string (never null).
+// A NUL-terminated copy (an entry of length + 1 bytes). For an error value,
+// when the area refuses, or for a 65535-byte text (its entry would pass the
+// limit), a pointer to a constant empty C string (never null).
 const char* CText(TextSlice t);
 // printf-style formatting of at most `max_len` characters. Output that needs
 // more gives 146 and latches 146 under "FormatStrings"; nothing is ever

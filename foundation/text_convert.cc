@@ -12,9 +12,13 @@ namespace {
 constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // strtol-style decimal parse of the text saturating at [lo, hi]; a NUL byte
 // ends the text as it would end the C library's copy.
@@ -51,7 +55,9 @@ uint16_t WriteDigits(uint64_t magnitude, bool negative, unsigned radix, char* ou
   return k;
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+uint64_t Magnitude(int64_t v) {
+  return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
 
 // The signed value of a magnitude, saturating at the 64-bit limits.
 int64_t Signed(uint64_t magnitude, bool negative) {
@@ -77,12 +83,14 @@ bool IsYesWord(TextSlice t) {
 
 int16_t TextToInt(TextSlice t) {
   if (IsYesWord(t)) return 1;
-  const int64_t v = ParseDecimal(t, std::numeric_limits<int32_t>::min(),
-                                 std::numeric_limits<int32_t>::max());
+  const int64_t v =
+      ParseDecimal(t, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v)));
 }
 
-int64_t TextToInt64(TextSlice t) { return ParseDecimal(t, kMin64, kMax64); }
+int64_t TextToInt64(TextSlice t) {
+  return ParseDecimal(t, kMin64, kMax64);
+}
 
 TextSlice IntToText(int16_t value) {
   char buffer[kIntTextSize];

@@ -6,7 +6,9 @@ namespace rt {
 
 namespace {
 
-bool IsQuote(unsigned char b) { return b == '\'' || b == '"'; }
+bool IsQuote(unsigned char b) {
+  return b == '\'' || b == '"';
+}
 
 // Membership table of a set of bytes; an error value set is empty.
 struct ByteSet {
@@ -57,14 +59,15 @@ uint16_t FindCharFrom(TextSlice t, uint16_t start, char c, bool plain) {
   if (t.is_error() || start >= t.len) return NotFound;
   if (plain) {
     const void* hit = std::memchr(t.ptr + start, c, t.len - start);
-    return hit == nullptr ? NotFound
-                          : static_cast<uint16_t>(static_cast<const char*>(hit) - t.ptr);
+    return hit == nullptr ? NotFound : static_cast<uint16_t>(static_cast<const char*>(hit) - t.ptr);
   }
   const unsigned char want = static_cast<unsigned char>(c);
   return Scan(t, start, false, [want](unsigned char b) { return b == want; });
 }
 
-uint16_t FindChar(TextSlice t, char c, bool plain) { return FindCharFrom(t, 0, c, plain); }
+uint16_t FindChar(TextSlice t, char c, bool plain) {
+  return FindCharFrom(t, 0, c, plain);
+}
 
 uint16_t FindAnyChar(TextSlice t, TextSlice set, bool plain) {
   const ByteSet bytes(set);

@@ -12,13 +12,17 @@ namespace rt {
 
 namespace {
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
+bool IsQuote(char c) {
+  return c == '\'' || c == '"';
+}
 
 bool InSet(TextSlice set, char c) {
   return !set.is_error() && set.len != 0 && std::memchr(set.ptr, c, set.len) != nullptr;
 }
 
-TextSlice Empty() { return TextSlice{}; }
+TextSlice Empty() {
+  return TextSlice{};
+}
 
 }  // namespace
 
@@ -35,7 +39,9 @@ TextSlice TrimChars(TextSlice t, int flags, TextSlice set) {
   return MakeText(t.ptr + s, static_cast<uint32_t>(e - s));
 }
 
-TextSlice TrimText(TextSlice t, int flags) { return TrimChars(t, flags, T(" \t")); }
+TextSlice TrimText(TextSlice t, int flags) {
+  return TrimChars(t, flags, T(" \t"));
+}
 
 TextSlice Unquote(TextSlice t) {
   if (t.is_error() || t.len < 2) return t;
@@ -84,8 +90,8 @@ TextSlice EnclosedPart(TextSlice t, char open, bool plain) {
   for (;;) {
     if (e == NotFound) return Empty();
     const TextSlice inside = MakeText(t.ptr + d + 1, static_cast<uint32_t>(e - d - 1));
-    if (close == open ||
-        CountText(inside, MakeText(&open, 1), plain) == CountText(inside, MakeText(&close, 1), plain)) {
+    if (close == open || CountText(inside, MakeText(&open, 1), plain) ==
+                             CountText(inside, MakeText(&close, 1), plain)) {
       return inside;
     }
     e = FindCharFrom(t, static_cast<uint16_t>(e + 1), close, plain);

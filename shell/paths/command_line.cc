@@ -1,36 +1,144 @@
 #include "shell/paths/command_line.h"
 
+#include <string>
+#include <string_view>
+
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
+#include "foundation/params.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/folders.h"
+#include "shell/paths/path_parts.h"
 
 namespace rt {
 
-TextSlice ArgumentJoin(int argc, const char* const* argv) {
-  AreaMark mark;
-  TextSlice joined = T("");
-  for (int i = 1; i < argc; i++) {
-    joined = JoinText(joined, T(" "), TextFromC(argv[i]));
-    if (joined.is_error()) return mark.Result(joined);
-  }
-  if (joined.len != 0 && static_cast<unsigned char>(joined.ptr[joined.len - 1]) <= '\r') {
-    joined = SubText(joined, 0, static_cast<uint16_t>(joined.len - 1));
-  }
-  return mark.Result(joined);
+namespace {
+
+bool IsQuote(char c) {
+  return c == '\'' || c == '"';
 }
 
-// Collapsing repeats only while a pass still changes the text: a double space
-// inside quotes is never replaced and must not keep the loop going.
+// A space or tab outside quotes, or a quote that is never closed: the word
+// would not stay one item of the command line.
+bool NeedsQuotes(std::string_view s) {
+  char open = 0;
+  for (char c : s) {
+    if (open != 0) {
+      if (c == open) open = 0;
+    } else if (IsQuote(c)) {
+      open = c;
+    } else if (c == ' ' || c == '\t') {
+      return true;
+    }
+  }
+  return open != 0;
+}
+
+std::string Quoted(std::string_view s) {
+  if (s.find('\'') == std::string_view::npos) return "'" + std::string(s) + "'";
+  if (s.find('"') == std::string_view::npos) return "\"" + std::string(s) + "\"";
+  return std::string(s);
+}
+
+std::string RuntimeForm(std::string_view native) {
+  std::string out(native);
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  return out;
+}
+
+// The length of "/NAME:" ("-NAME=", "--NAME:" ...) at the start of the
+// argument, or 0 when it is no option with a connector.
+size_t OptionHead(std::string_view arg) {
+  if (arg.empty() || (arg[0] != '/' && arg[0] != '-')) return 0;
+  size_t start = arg.starts_with("--") ? 2 : 1;
+  size_t i = start;
+  for (; i < arg.size() && arg[i] != ':' && arg[i] != '='; i++) {
+    char c = arg[i];
+    if (c == '/' || c == '\\' || c == ' ' || c == '\t' || c == '&' || IsQuote(c)) return 0;
+  }
+  return i == arg.size() || i == start ? 0 : i + 1;
+}
+
+// "/" first and a second "/" before any ":" or "=": a native absolute path.
+bool IsNativePath(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '/') return false;
+  size_t second = arg.find('/', 1);
+  return second != std::string_view::npos &&
+         arg.substr(1, second - 1).find_first_of(":=") == std::string_view::npos;
+}
+
+// "X:" first: a Windows path, whose ":" would end an unquoted value.
+bool HasDrive(std::string_view value) {
+  if (value.size() < 2 || value[1] != ':') return false;
+  char letter = static_cast<char>(value[0] & ~0x20);
+  return letter >= 'A' && letter <= 'Z';
+}
+
+// One process argument as it would have stood in a Windows command line.
+std::string ShapeArgument(std::string_view arg) {
+  size_t head = OptionHead(arg);
+  if (head != 0) {
+    std::string_view value = arg.substr(head);
+    std::string shaped(arg.substr(0, head));
+    if (value.starts_with("/")) return shaped + Quoted(RuntimeForm(value));
+    if (HasDrive(value)) return shaped + Quoted(value);
+    return shaped + (NeedsQuotes(value) ? Quoted(value) : std::string(value));
+  }
+  std::string word = IsNativePath(arg) ? RuntimeForm(arg) : std::string(arg);
+  return NeedsQuotes(word) ? Quoted(word) : word;
+}
+
+// Option 1's names ("?", "HELP") standing as an entry of the command line.
+bool HelpOptionPresent(TextSlice line) {
+  AreaMark mark;
+  TextSlice upper = CaseText(line, 1);
+  TextSlice names = OptionName(opt::Help);
+  uint16_t count = ListCount(names, ';');
+  for (uint16_t i = 1; i <= count; i++) {
+    TextSlice entry = ConcatText(T("/"), ListItem(names, ';', i));
+    uint16_t from = 0;
+    for (;;) {
+      uint16_t at = FindTextFrom(upper, from, entry, false);
+      if (at == NotFound) break;
+      uint16_t after = static_cast<uint16_t>(at + entry.len);
+      if (after == upper.len || FindChar(T(" \t:=/&"), upper.ptr[after], true) != NotFound) {
+        return true;
+      }
+      from = static_cast<uint16_t>(at + 1);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TextSlice ArgumentJoin(int argc, const char* const* argv) {
+  std::string joined;
+  for (int i = 1; i < argc; i++) {
+    if (argv[i] == nullptr || argv[i][0] == '\0') continue;
+    if (!joined.empty()) joined += ' ';
+    joined += ShapeArgument(argv[i]);
+    if (joined.size() > kMaxTextLength + 1) break;
+  }
+  if (!joined.empty() && static_cast<unsigned char>(joined.back()) <= '\r') joined.pop_back();
+  if (joined.size() > kMaxTextLength) return ErrorText(err::StringTooLong);
+  Code code = Push(MakeText(joined.data(), static_cast<uint32_t>(joined.size())));
+  return code == 0 ? Top() : ErrorText(code);
+}
+
 Code NormalizeCommandLine(TextSlice command_line) {
+  if (Code code = SliceStatus(command_line)) return code;
   AreaMark mark;
   TextSlice t = TrimText(command_line, 3);
+  // Only a pass that still changes the text goes on: a double space inside
+  // quotes is never replaced.
   for (;;) {
     TextSlice next = ReplaceText(t, T("  "), T(" "), false);
     if (next.is_error()) return SliceStatus(next);
     if (next.len == t.len) break;
-    t = next;
+    t = ReleasePush(mark.mark(), next);
   }
   t = ReplaceText(t, T(" --"), T(" /"), false);
   t = ReplaceText(t, T(" -"), T(" /"), false);
@@ -43,8 +151,8 @@ TextSlice OptionName(uint16_t n) {
 }
 
 TextSlice NamedValue(TextSlice name) {
-  TextSlice line = EnvGet(0, slot::kCommandLine);
-  TextSlice value = ParamValue(line, name, 3);
+  if (name.is_error()) return name;
+  TextSlice value = ParamValue(EnvGet(0, slot::kCommandLine), name, 3);
   if (!value.empty() || name.empty()) return value;
   AreaMark mark;
   TextSlice other = CaseText(name, name.at(0) <= '`' ? 0 : 1);
@@ -55,11 +163,17 @@ TextSlice OptionValue(uint16_t n) {
   TextSlice name = OptionName(n);
   if (name.empty()) return name;
   TextSlice value = NamedValue(name);
-  if (value.empty() && n <= opt::Help) {
-    TextSlice line = EnvGet(0, slot::kCommandLine);
-    if (FindText(line, name, false) != NotFound) return T("YES");
+  if (value.empty() && n == opt::Help && HelpOptionPresent(EnvGet(0, slot::kCommandLine))) {
+    return T("YES");
   }
   return value;
+}
+
+uint16_t OptionPosition(uint16_t n, TextSlice list) {
+  AreaMark mark;
+  TextSlice value = OptionValue(n);
+  if (value.is_error() || value.empty()) return 0;
+  return ListFind(list, value, ',');
 }
 
 TextSlice ProgramPathItem(uint16_t flags) {
@@ -67,9 +181,7 @@ TextSlice ProgramPathItem(uint16_t flags) {
   TextSlice item = ListItem(EnvGet(0, slot::kCommandLine), ' ', (flags & 1) ? 2 : 1);
   item = Unquote(TrimText(item, 3));
   if ((flags & 1) && item.len != 0 && item.ptr[0] == '/') item = T("");
-  if (flags & 2) {
-    return mark.Result(PathParts(CopyText(item), 3));
-  }
+  if (flags & 2) item = PathParts(item, part::DriveFolder);
   return mark.Result(item);
 }
 

@@ -1,13 +1,9 @@
 #include "shell/paths/folders.h"
 
-#include <string>
-
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "platform/native_file.h"
-#include "platform/native_path.h"
 #include "shell/paths/command_line.h"
 #include "shell/paths/runtime_names.h"
 
@@ -15,120 +11,156 @@ namespace rt {
 
 namespace {
 
-uint16_t LastBackslash(TextSlice path) { return FindLastChar(path, '\\', true); }
+// Folders of a list are written as users write them: spaces around the
+// commas and quotes around a folder are not part of it.
+TextSlice FolderItem(TextSlice folders, uint16_t n) {
+  return Unquote(TrimText(ListItem(folders, ',', n), 3));
+}
+
+TextSlice FirstDataFolder() {
+  return FolderItem(EnvGet(0, slot::kDataFolders), 1);
+}
+
+// The first letter of the program's drive is "F" or later.
+bool ProgramOnLaterDrive() {
+  AreaMark mark;
+  TextSlice drive = PathParts(ProgramPathItem(0), part::Drive);
+  if (drive.is_error() || drive.len != 2) return false;
+  char letter = static_cast<char>(drive.ptr[0] & ~0x20);
+  return letter >= 'F' && letter <= 'Z';
+}
+
+TextSlice SlotOr(uint16_t index, TextSlice (*fallback)()) {
+  TextSlice value = EnvGet(0, index);
+  return value.empty() ? fallback() : CopyText(value);
+}
+
+TextSlice HelpFolderOfData() {
+  AreaMark mark;
+  return mark.Result(ResolveRelative(CopyText(FirstDataFolder()), T("Help")));
+}
+
+// The environment variable's value in runtime form; a variable not set as
+// written is looked up in the list's spelling too.
+TextSlice VariableValue(TextSlice name, TextSlice listed) {
+  AreaMark mark;
+  TextSlice value = EnvironmentValue(name);
+  if (!value.is_error() && value.empty() && CompareText(name, listed) != 0) {
+    value = EnvironmentValue(listed);
+  }
+  return mark.Result(ReplaceText(value, T("/"), T("\\"), true));
+}
+
+// The position of `name` in kPathVariables, exactly or both lower-cased.
+uint16_t PathVariable(TextSlice name) {
+  uint16_t k = ListFind(T(kPathVariables), name, ',');
+  if (k != 0) return k;
+  AreaMark mark;
+  return ListFind(CaseText(T(kPathVariables), 0), CaseText(name, 0), ',');
+}
+
+NameValue PathReference(TextSlice name) {
+  uint16_t kind = ListFind(T(kFolderKinds), name, ',');
+  if (kind != 0) return NameValue{FolderOf(kind), true};
+  uint16_t k = PathVariable(name);
+  if (k != 0) return NameValue{VariableValue(name, ListItem(T(kPathVariables), ',', k)), true};
+  return NameValue{RuntimeNameValue(name), false};
+}
 
 }  // namespace
 
-TextSlice PathParts(TextSlice path, uint16_t parts) {
-  if (path.is_error()) return path;
-  AreaMark mark;
-  uint16_t colon = FindChar(path, ':', false);
-  uint16_t drive_end = colon == NotFound ? 0 : static_cast<uint16_t>(colon + 1);
-  uint16_t slash = LastBackslash(path);
-  uint16_t name_start =
-      slash == NotFound || slash < drive_end ? drive_end : static_cast<uint16_t>(slash + 1);
-  uint16_t folder_end = name_start > drive_end && slash != NotFound ? slash : drive_end;
-  TextSlice name = SubText(path, name_start, NotFound);
-  uint16_t point = FindLastChar(name, '.', true);
-  TextSlice base = point == NotFound ? name : SubText(name, 0, point);
-  TextSlice ext = point == NotFound ? T("") : SubText(name, static_cast<int32_t>(point + 1), NotFound);
-
-  TextSlice out = T("");
-  if (parts & 1) out = SubText(path, 0, drive_end);
-  if (parts & 2) out = ConcatText(out, SubText(path, drive_end, static_cast<uint16_t>(folder_end - drive_end)));
-  if (parts & 4) {
-    bool separate = out.len != 0 && out.ptr[out.len - 1] != ':';
-    out = ConcatText(out, separate ? ConcatText(T("\\"), base) : base);
-  }
-  if (parts & 8) out = JoinText(out, T("."), ext);
-  return mark.Result(out);
-}
-
-TextSlice JoinPath(TextSlice a, TextSlice b) {
-  if (a.is_error()) return a;
-  if (b.is_error()) return b;
-  AreaMark mark;
-  a = ReplaceText(a, T("/"), T("\\"), false);
-  b = ReplaceText(b, T("/"), T("\\"), false);
-  bool separate = a.len != 0 && b.len != 0 && a.ptr[a.len - 1] != '\\' && b.ptr[0] != '\\';
-  return mark.Result(separate ? ConcatText(ConcatText(a, T("\\")), b) : ConcatText(a, b));
-}
-
-TextSlice ResolveRelative(TextSlice base, TextSlice relative) {
-  if (base.is_error()) return base;
-  if (relative.is_error()) return relative;
-  AreaMark mark;
-  while (relative.len >= 2 && relative.ptr[0] == '.' && relative.ptr[1] == '.' &&
-         (relative.len == 2 || relative.ptr[2] == '\\' || relative.ptr[2] == '/')) {
-    base = PathParts(base, 3);
-    relative = SubText(relative, relative.len == 2 ? 2 : 3, NotFound);
-  }
-  TextSlice joined = JoinPath(base, relative);
-  return mark.Result(ReplaceText(joined, T("\\.\\"), T("\\"), true));
-}
-
-TextSlice CurrentFolder() {
-  std::string cwd = platform::CurrentFolder();
-  Code code = Push(MakeText(cwd.data(), static_cast<uint32_t>(cwd.size())));
-  return code == 0 ? Top() : ErrorText(code);
-}
-
 TextSlice FolderOf(uint16_t kind) {
+  AreaMark mark;
+  TextSlice result;
   switch (kind) {
     case folder::RunPath:
-      return ProgramPathItem(2);
+      result = ProgramPathItem(2);
+      break;
     case folder::Default:
-      return EnvGet(0, slot::kDataFolders);
-    case folder::Help: {
-      TextSlice help = EnvGet(0, slot::kHelpFolder);
-      if (!help.empty()) return help;
-      AreaMark mark;
-      TextSlice data = CopyText(EnvGet(0, slot::kDataFolders));
-      return mark.Result(ResolveRelative(data, T("Help")));
+      result = EnvGet(0, slot::kDataFolders);
+      break;
+    case folder::Data: {
+      TextSlice base = ProgramOnLaterDrive() ? CopyText(FirstDataFolder()) : FolderOf(folder::Docs);
+      result = ResolveRelative(base, T("..\\data"));
+      break;
+    }
+    case folder::Docs:
+      result = SlotOr(slot::kDocsFolder, &CurrentFolder);
+      break;
+    case folder::Help:
+      result = SlotOr(slot::kHelpFolder, &HelpFolderOfData);
+      break;
+    case folder::Backup:
+      result = ResolveRelative(FolderOf(folder::Docs), T("Backups"));
+      break;
+    case folder::BackRel: {
+      TextSlice database = EnvGet(0, slot::kDatabase);
+      TextSlice host = NormalizeWord(ListItem(database, ',', 1));
+      TextSlice name = NormalizeWord(ListItem(database, ',', 2));
+      result = JoinPath(JoinPath(JoinPath(CurrentFolder(), T("Backups")), host), name);
+      break;
     }
     default:
-      return T("");
+      result = T("");
+      break;
   }
+  return mark.Result(result);
 }
 
-bool FileExists(TextSlice path) {
-  if (path.is_error() || path.empty()) return false;
-  return platform::Exists(std::string_view(path.ptr, path.len));
+TextSlice InFolder(TextSlice name, uint16_t kind) {
+  AreaMark mark;
+  return mark.Result(JoinPath(FolderOf(kind), name));
 }
 
 TextSlice FindInFolders(TextSlice folders, TextSlice name) {
   if (name.is_error()) return name;
-  if (FileExists(name)) return name;
   AreaMark mark;
+  if (name.empty()) return mark.Result(name);
+  if (FileExists(name)) return mark.Result(name);
   uint16_t count = ListCount(folders, ',');
   for (uint16_t i = 1; i <= count; i++) {
-    TextSlice path = JoinPath(ListItem(folders, ',', i), name);
+    TextSlice folder = FolderItem(folders, i);
+    if (folder.empty()) continue;
+    AreaMark attempt;
+    TextSlice path = JoinPath(folder, name);
+    if (path.is_error()) return mark.Result(path);
     if (FileExists(path)) return mark.Result(path);
   }
   return mark.Result(T(""));
 }
 
-TextSlice ExpandPath(TextSlice text) { return ExpandRuntimeNames(text); }
+TextSlice ExpandPath(TextSlice text) {
+  return ExpandReferences(text, &PathReference);
+}
 
 Code FolderSetup(uint16_t mode) {
   AreaMark mark;
   Code code = 0;
   switch (mode & 3) {
-    case 1:
-      if (EnvGet(0, slot::kDataFolders).empty()) code = EnvSet(0, slot::kDataFolders, FolderOf(folder::RunPath));
+    case setup::FirstStart:
+      if (EnvGet(0, slot::kDataFolders).empty()) {
+        code = EnvSet(0, slot::kDataFolders, FolderOf(folder::RunPath));
+      }
+      if (code == 0 && EnvGet(0, slot::kHelpFolder).empty()) {
+        code = EnvSet(0, slot::kHelpFolder, FolderOf(folder::Help));
+      }
       break;
-    case 2: {
+    case setup::SwitchData: {
       TextSlice data = OptionValue(opt::DPath);
       if (data.empty()) data = T("..\\APPS");
-      if (data.empty() || data.ptr[0] == '.') data = ResolveRelative(CurrentFolder(), data);
+      if (data.ptr != nullptr && data.ptr[0] == '.') data = ResolveRelative(CurrentFolder(), data);
       code = EnvSet(0, slot::kDataFolders, data);
+      // The help folder follows the new data folder: the old one, set at the
+      // first start, belongs to the folder that held no dictionary.
+      if (code == 0) code = EnvSet(0, slot::kHelpFolder, HelpFolderOfData());
       break;
     }
     default:
       return err::BadInputData;
   }
-  if (code == 0 && ((mode & 3) == 2 || EnvGet(0, slot::kHelpFolder).empty())) {
-    code = EnvSet(0, slot::kHelpFolder, FolderOf(folder::Help));
+  if (code == 0 && (mode & setup::MakeBackup)) {
+    TextSlice backup = FolderOf(folder::Backup);
+    if (!FileExists(backup)) code = MakeFolders(backup);
   }
   return code;
 }

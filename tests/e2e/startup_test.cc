@@ -28,13 +28,13 @@ struct AppsLayout {
   }
 };
 
-RunResult Run(const std::string& folder, const std::vector<std::string>& args) {
+RunResult RunCorvane(const std::string& folder, const std::vector<std::string>& args) {
   return RunProgram(CORVANE_BIN, folder, args);
 }
 
 TEST(Startup, MissingDictionaryEndsWith164AndNamesTheFile) {
   TempFolder empty;
-  RunResult r = Run(empty.path(), {});
+  RunResult r = RunCorvane(empty.path(), {});
   EXPECT_EQ(r.exit_code, 164);
   EXPECT_NE(r.err.find("Fatal Error Ocurred: "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("File Not Found"), std::string::npos) << r.err;
@@ -43,7 +43,7 @@ TEST(Startup, MissingDictionaryEndsWith164AndNamesTheFile) {
 
 TEST(Startup, TraceStartWritesLanguageLineAndExits121) {
   AppsLayout layout;
-  RunResult r = Run(layout.run, {"/TRACE:256"});
+  RunResult r = RunCorvane(layout.run, {"/TRACE:256"});
   EXPECT_EQ(r.exit_code, 121);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFile(layout.run + "/log.txt"), "EN\r\n");
@@ -52,7 +52,7 @@ TEST(Startup, TraceStartWritesLanguageLineAndExits121) {
 TEST(Startup, TraceStartReplacesAnOldLog) {
   AppsLayout layout;
   WriteFile(layout.run + "/log.txt", "old lines\r\n");
-  EXPECT_EQ(Run(layout.run, {"-trace:257"}).exit_code, 121);
+  EXPECT_EQ(RunCorvane(layout.run, {"-trace:257"}).exit_code, 121);
   EXPECT_EQ(ReadFile(layout.run + "/log.txt"), "EN\r\n");
 }
 
@@ -60,7 +60,7 @@ TEST(Startup, DictionaryInDpathFolderIsFound) {
   TempFolder root;
   mkdir((root / "defs").c_str(), 0755);
   WriteFile(root / "defs/cvdicc.dat", kDictionary);  // any case matches
-  RunResult r = Run(root.path(), {"/DPATH:defs", "/TRACE:256"});
+  RunResult r = RunCorvane(root.path(), {"/DPATH:defs", "/TRACE:256"});
   EXPECT_EQ(r.exit_code, 121) << r.err;
 }
 
@@ -68,7 +68,7 @@ TEST(Startup, DictionaryInDpathFolderIsFound) {
 // yet, so the main run reports that and ends with its code.
 TEST(Startup, MainRunFailureIsShownAndIsTheExitCode) {
   AppsLayout layout;
-  RunResult r = Run(layout.run, {});
+  RunResult r = RunCorvane(layout.run, {});
   EXPECT_EQ(r.exit_code, 148);
   EXPECT_NE(r.err.find("FEATUREREMOVED"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("OpenMenuWindow"), std::string::npos) << r.err;
@@ -76,15 +76,15 @@ TEST(Startup, MainRunFailureIsShownAndIsTheExitCode) {
 
 TEST(Startup, ShortApplicationNameGoesOnPastTheDictionary) {
   TempFolder empty;
-  RunResult r = Run(empty.path(), {"/APNAME:X"});
+  RunResult r = RunCorvane(empty.path(), {"/APNAME:X"});
   EXPECT_EQ(r.exit_code, 148) << r.err;  // the main run, not 156 or 164
   EXPECT_EQ(r.err.find("CVDICC"), std::string::npos) << r.err;
 }
 
 TEST(Startup, RunOptionReportsItsOwnErrorAndEndsWithZero) {
   AppsLayout layout;
-  EXPECT_EQ(Run(layout.run, {"/RUN:PrcExec"}).exit_code, 0);
-  RunResult r = Run(layout.run, {"/RUN:NoSuchKind"});
+  EXPECT_EQ(RunCorvane(layout.run, {"/RUN:PrcExec"}).exit_code, 0);
+  RunResult r = RunCorvane(layout.run, {"/RUN:NoSuchKind"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.err.find("Process not defined"), std::string::npos) << r.err;
 }
@@ -103,7 +103,7 @@ TEST(Startup, BadInputGetsACode) {
       {{"/DPATH:..\\plainfile", "/APNAME:ZZ"}, 164},             // a file, not a folder
   };
   for (const Case& c : cases) {
-    RunResult r = Run(layout.run, c.args);
+    RunResult r = RunCorvane(layout.run, c.args);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0].substr(0, 40) << ": " << r.err;
   }
 }

@@ -5,7 +5,9 @@
 namespace rt {
 namespace {
 
-int Resolve(int x) { return x + 1; }
+int Resolve(int x) {
+  return x + 1;
+}
 void Noop() {}
 
 TEST(CallbacksTest, SlotsHoldFunctions) {

@@ -9,10 +9,18 @@
 namespace rt {
 namespace {
 
-std::string Str(TextSlice t) { return t.is_error() ? "<error>" : std::string(t.ptr, t.len); }
-std::string Get(uint16_t g, uint16_t i) { return Str(EnvGet(g, i)); }
-TextSlice S(const std::string& s) { return MakeText(s.data(), static_cast<uint32_t>(s.size())); }
-uint32_t Latched(uint16_t module, Code code) { return uint32_t{module} << 16 | code; }
+std::string Str(TextSlice t) {
+  return t.is_error() ? "<error>" : std::string(t.ptr, t.len);
+}
+std::string Get(uint16_t g, uint16_t i) {
+  return Str(EnvGet(g, i));
+}
+TextSlice S(const std::string& s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+uint32_t Latched(uint16_t module, Code code) {
+  return uint32_t{module} << 16 | code;
+}
 
 using EnvSlotsTest = MemoryTest;
 
@@ -64,7 +72,9 @@ TEST_F(EnvSlotsTest, StacksGiveTheNewestAndQueuesTheOldest) {
     uint16_t g;
     const char* top;
     const char* after_pop;
-  } cases[] = {{31, "third", "second"}, {36, "third", "second"}, {37, "first", "second"},
+  } cases[] = {{31, "third", "second"},
+               {36, "third", "second"},
+               {37, "first", "second"},
                {38, "first", "second"}};
   for (const Case& c : cases) {
     for (const char* s : {"first", "second", "third"}) ASSERT_EQ(EnvPush(c.g, T(s)), 0);
@@ -136,8 +146,11 @@ TEST_F(EnvSlotsTest, TextBytesStopBelow61361) {
     uint16_t i;
     size_t len;
     Code code;
-  } cases[] = {{2, 1, err::StrOutBound}, {1, 1361, err::StrOutBound}, {1, 1359, 0},
-               {2, 1, 0},                {2, 2, err::StrOutBound}};
+  } cases[] = {{2, 1, err::StrOutBound},
+               {1, 1361, err::StrOutBound},
+               {1, 1359, 0},
+               {2, 1, 0},
+               {2, 2, err::StrOutBound}};
   for (const Case& c : cases) {
     EXPECT_EQ(EnvSet(1, c.i, S(std::string(c.len, 'c'))), c.code) << c.i << " " << c.len;
   }

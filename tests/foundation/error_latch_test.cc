@@ -8,9 +8,15 @@
 namespace rt {
 namespace {
 
-std::string Str(TextSlice t) { return t.is_error() ? "<error>" : std::string(t.ptr, t.len); }
-std::string ErrorTextSlot() { return Str(EnvGet(slot::kMessagesGroup, slot::kErrorText)); }
-TextSlice S(const std::string& s) { return MakeText(s.data(), static_cast<uint32_t>(s.size())); }
+std::string Str(TextSlice t) {
+  return t.is_error() ? "<error>" : std::string(t.ptr, t.len);
+}
+std::string ErrorTextSlot() {
+  return Str(EnvGet(slot::kMessagesGroup, slot::kErrorText));
+}
+TextSlice S(const std::string& s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
 
 using ErrorLatchTest = MemoryTest;
 

@@ -13,7 +13,9 @@ namespace {
 
 using MemorySetupTest = MemoryTest;
 
-TEST_F(MemorySetupTest, SecondInitGives124) { EXPECT_EQ(MemoryInit(), err::UndefWarning); }
+TEST_F(MemorySetupTest, SecondInitGives124) {
+  EXPECT_EQ(MemoryInit(), err::UndefWarning);
+}
 
 TEST(MemoryLifecycleTest, InitAndShutdownRepeat) {
   for (int k = 0; k < 3; ++k) {
@@ -65,9 +67,9 @@ TEST(MemoryLifecycleTest, InitFailuresLeaveNothingBehind) {
     uint16_t capacity;
     Code code;
   } cases[] = {
-      {0, 64, err::OutOfMemory},  // no room for an entry above the base
-      {128, 1, err::Any},         // the string area's second block has no entry
-      {128, 2, err::OutOfMemory},  // no entry for the arena
+      {0, 64, err::OutOfMemory},      // no room for an entry above the base
+      {128, 1, err::Any},             // the string area's second block has no entry
+      {128, 2, err::OutOfMemory},     // no entry for the arena
       {128, 3, err::StructMemError},  // no entry for the registry
   };
   for (const Case& c : cases) {

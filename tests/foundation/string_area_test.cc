@@ -9,7 +9,9 @@
 namespace rt {
 namespace {
 
-std::string Str(TextSlice t) { return t.is_error() ? "<error>" : std::string(t.ptr, t.len); }
+std::string Str(TextSlice t) {
+  return t.is_error() ? "<error>" : std::string(t.ptr, t.len);
+}
 
 using StringAreaTest = MemoryTest;
 
@@ -24,6 +26,15 @@ TEST_F(StringAreaTest, ReleaseRestoresTopAndFreePointer) {
   EXPECT_EQ(Top().ptr, before.ptr);
   EXPECT_EQ(Str(Top()), "before");
   EXPECT_EQ(FreePointer(), free);
+}
+
+TEST_F(StringAreaTest, ReleaseIgnoresMarksAboveTheTopAndTheCapacity) {
+  ASSERT_EQ(Push(T("kept")), 0);
+  const char* free = FreePointer();
+  for (uint16_t mark : {uint16_t{5}, uint16_t{128}, uint16_t{65535}}) {
+    EXPECT_EQ(Release(mark), 1) << mark;
+    EXPECT_EQ(FreePointer(), free) << mark;
+  }
 }
 
 TEST_F(StringAreaTest, EntriesTakeLengthRoundedToFour) {

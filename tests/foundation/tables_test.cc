@@ -27,6 +27,14 @@ TEST_F(TablesTest, SetCreatesAndGrowsZeroFilled) {
   EXPECT_EQ(SysIntGet(40), 7);
 }
 
+TEST_F(TablesTest, RecordCopiedFromTheGrowingTableItself) {
+  ASSERT_NE(TableSet(4, 0, "first record", 13), nullptr);
+  // Record 0 is read after the table's block moved to make room for 100.
+  char* copy = static_cast<char*>(TableSet(4, 100, TableGet(4, 0), 13));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy, "first record");
+}
+
 TEST_F(TablesTest, RecordSizeClashGivesNull) {
   ASSERT_NE(TableSet(0, 0, "12345678", 8), nullptr);
   EXPECT_EQ(TableSet(0, 1, "1234", 4), nullptr);

@@ -13,7 +13,9 @@ namespace {
 std::string Str(TextSlice t) {
   return t.is_error() ? "<error " + std::to_string(t.len) + ">" : std::string(t.ptr, t.len);
 }
-TextSlice View(const std::string& s) { return MakeText(s.data(), static_cast<uint32_t>(s.size())); }
+TextSlice View(const std::string& s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
 
 using TextBuildTest = MemoryTest;
 
@@ -122,8 +124,8 @@ TEST_F(TextBuildTest, SubTextViews) {
     uint16_t count;
     const char* want;
   } cases[] = {
-      {-2, 1, "EF"},  {-2, 65535, "EF"}, {4, 65535, "EF"}, {9, 3, ""},  {6, 1, ""},
-      {1, 2, "BC"},   {2, 10, "CDEF"},   {-9, 2, "ABCDEF"}, {0, 0, ""},
+      {-2, 1, "EF"}, {-2, 65535, "EF"}, {4, 65535, "EF"},  {9, 3, ""}, {6, 1, ""},
+      {1, 2, "BC"},  {2, 10, "CDEF"},   {-9, 2, "ABCDEF"}, {0, 0, ""},
   };
   const TextSlice text = T("ABCDEF");
   for (const Case& c : cases) {

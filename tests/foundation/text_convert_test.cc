@@ -12,7 +12,9 @@ namespace {
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
-std::string Str(TextSlice t) { return t.is_error() ? "<error>" : std::string(t.ptr, t.len); }
+std::string Str(TextSlice t) {
+  return t.is_error() ? "<error>" : std::string(t.ptr, t.len);
+}
 
 TEST(TextConvertTest, YesWordsAndTextToInt) {
   struct Case {
@@ -20,18 +22,28 @@ TEST(TextConvertTest, YesWordsAndTextToInt) {
     bool yes;
     int16_t value;
   } cases[] = {
-      {"si", true, 1},         {"On", true, 1},         {"y", true, 1},
-      {"YES", true, 1},        {"1", false, 1},         {"NO", false, 0},
-      {"yes ", false, 0},      {"12abc", false, 12},    {"abc", false, 0},
-      {"  -42", false, -42},   {"+7", false, 7},        {"70000", false, 4464},
+      {"si", true, 1},
+      {"On", true, 1},
+      {"y", true, 1},
+      {"YES", true, 1},
+      {"1", false, 1},
+      {"NO", false, 0},
+      {"yes ", false, 0},
+      {"12abc", false, 12},
+      {"abc", false, 0},
+      {"  -42", false, -42},
+      {"+7", false, 7},
+      {"70000", false, 4464},
       // Saturates at the 32-bit limits first, then modulo 65536.
-      {"99999999999", false, -1}, {"-99999999999", false, 0},
+      {"99999999999", false, -1},
+      {"-99999999999", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsYesWord(T(c.text)), c.yes) << c.text;
     EXPECT_EQ(TextToInt(T(c.text)), c.value) << c.text;
   }
-  EXPECT_EQ(TextToInt(MakeText("4\0" "5", 3)), 4);
+  const char nul_inside[] = {'4', '\0', '5'};
+  EXPECT_EQ(TextToInt(MakeText(nul_inside, 3)), 4);
   EXPECT_EQ(TextToInt(ErrorText(140)), 0);
 }
 
@@ -81,8 +93,14 @@ TEST(TextConvertTest, Int64ToText) {
     int radix;
     const char* want;
   } cases[] = {
-      {255, 16, "FF"}, {-255, 10, "-255"}, {-1, 16, "FFFFFFFFFFFFFFFF"},
-      {kMin, 10, "-9223372036854775808"}, {5, 2, "101"}, {35, 36, "Z"}, {0, 10, "0"}, {5, 1, ""},
+      {255, 16, "FF"},
+      {-255, 10, "-255"},
+      {-1, 16, "FFFFFFFFFFFFFFFF"},
+      {kMin, 10, "-9223372036854775808"},
+      {5, 2, "101"},
+      {35, 36, "Z"},
+      {0, 10, "0"},
+      {5, 1, ""},
   };
   for (const Case& c : cases) {
     char buffer[kInt64TextSize];
@@ -96,10 +114,21 @@ TEST(TextConvertTest, RescaleDecimal) {
     int d1, d2;
     int64_t want;
   } cases[] = {
-      {12345, 3, 2, 12350}, {-12345, 3, 2, -12350}, {123, 2, 4, 12300}, {12344, 3, 2, 12340},
-      {5, 1, 0, 10},        {-5, 1, 0, -10},         {4, 1, 0, 0},       {77, 2, 2, 77},
-      {kMax / 2, 0, 2, kMax}, {kMin / 2, 0, 2, kMin}, {kMax, 2, 0, 9223372036854775800},
-      {kMax, 1, 0, kMax},   {kMin, 1, 0, kMin},      {kMax, 19, 0, kMax}, {kMax, 25, 0, 0},
+      {12345, 3, 2, 12350},
+      {-12345, 3, 2, -12350},
+      {123, 2, 4, 12300},
+      {12344, 3, 2, 12340},
+      {5, 1, 0, 10},
+      {-5, 1, 0, -10},
+      {4, 1, 0, 0},
+      {77, 2, 2, 77},
+      {kMax / 2, 0, 2, kMax},
+      {kMin / 2, 0, 2, kMin},
+      {kMax, 2, 0, 9223372036854775800},
+      {kMax, 1, 0, kMax},
+      {kMin, 1, 0, kMin},
+      {kMax, 19, 0, kMax},
+      {kMax, 25, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RescaleDecimal(c.v, c.d1, c.d2), c.want) << c.v << " " << c.d1 << "->" << c.d2;
@@ -110,12 +139,29 @@ TEST(TextConvertTest, RoundDivRoundsHalfAwayFromZero) {
   struct Case {
     int64_t a, b, want;
   } cases[] = {
-      {7, 2, 4},   {5, 2, 3},    {1, 2, 0},   {-7, 2, -4}, {7, -2, -4},  {-7, -2, 4},
-      {6, 1, 6},   {-6, 1, -6},  {4, 3, 1},   {5, 3, 2},   {-5, 3, -2},  {-4, 3, -1},
-      {0, 5, 0},   {5, 0, 0},    {8, 5, 2},   {7, 5, 1},   {kMax, kMax, 1},
-      {kMax, kMax - 1, 1},                      // remainder 1 of a huge divisor
-      {kMax, kMax / 2 + 2, 2},                  // 2 x remainder would overflow int64
-      {kMin, kMax / 2 + 2, -2}, {kMin, 1, kMin}, {kMin, -1, kMax}, {kMin, 2, kMin / 2},
+      {7, 2, 4},
+      {5, 2, 3},
+      {1, 2, 0},
+      {-7, 2, -4},
+      {7, -2, -4},
+      {-7, -2, 4},
+      {6, 1, 6},
+      {-6, 1, -6},
+      {4, 3, 1},
+      {5, 3, 2},
+      {-5, 3, -2},
+      {-4, 3, -1},
+      {0, 5, 0},
+      {5, 0, 0},
+      {8, 5, 2},
+      {7, 5, 1},
+      {kMax, kMax, 1},
+      {kMax, kMax - 1, 1},      // remainder 1 of a huge divisor
+      {kMax, kMax / 2 + 2, 2},  // 2 x remainder would overflow int64
+      {kMin, kMax / 2 + 2, -2},
+      {kMin, 1, kMin},
+      {kMin, -1, kMax},
+      {kMin, 2, kMin / 2},
       {kMin, kMin, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundDiv(c.a, c.b), c.want) << c.a << "/" << c.b;

@@ -17,10 +17,10 @@ TEST(TextSearchTest, FindChar) {
     bool plain;
     uint16_t want;
   } cases[] = {
-      {"'a,b',c", ',', kQuoted, 5}, {"'a,b',c", ',', kPlain, 2},
+      {"'a,b',c", ',', kQuoted, 5},     {"'a,b',c", ',', kPlain, 2},
       {"'a,b", ',', kQuoted, NotFound}, {"'a,b", ',', kPlain, 2},
-      {"abc", 'z', kPlain, NotFound},  {"a'b'c", '\'', kQuoted, NotFound},
-      {"a'b'c", '\'', kPlain, 1},      {"\"x'\",y", ',', kQuoted, 4},
+      {"abc", 'z', kPlain, NotFound},   {"a'b'c", '\'', kQuoted, NotFound},
+      {"a'b'c", '\'', kPlain, 1},       {"\"x'\",y", ',', kQuoted, 4},
       {"", 'a', kQuoted, NotFound},
   };
   for (const Case& c : cases) {
@@ -36,7 +36,7 @@ TEST(TextSearchTest, FindCharFrom) {
     bool plain;
     uint16_t want;
   } cases[] = {
-      {"a,b,c", 2, kPlain, 3},   {"a,b,c", 5, kPlain, NotFound}, {"a,b,c", 9, kQuoted, NotFound},
+      {"a,b,c", 2, kPlain, 3},    {"a,b,c", 5, kPlain, NotFound}, {"a,b,c", 9, kQuoted, NotFound},
       {"x'y,'z,", 1, kQuoted, 6}, {"x'y,'z,", 1, kPlain, 3},      {"x,'y", 2, kQuoted, NotFound},
   };
   for (const Case& c : cases) {
@@ -72,16 +72,11 @@ TEST(TextSearchTest, FindTextAndCount) {
     uint16_t find;
     uint16_t count;
   } cases[] = {
-      {"hello world", "world", kPlain, 6, 1},
-      {"aaab", "aab", kPlain, 1, 1},
-      {"ab", "abc", kPlain, NotFound, 0},
-      {"abc", "bc", kPlain, 1, 1},
-      {"'ab' ab", "ab", kQuoted, 5, 1},
-      {"'ab' ab", "ab", kPlain, 1, 2},
-      {"aaaa", "aa", kPlain, 0, 2},
-      {"a,b,'c,d'", ",", kQuoted, 1, 2},
-      {"a,b,'c,d'", ",", kPlain, 1, 3},
-      {"abc", "", kPlain, NotFound, 0},
+      {"hello world", "world", kPlain, 6, 1}, {"aaab", "aab", kPlain, 1, 1},
+      {"ab", "abc", kPlain, NotFound, 0},     {"abc", "bc", kPlain, 1, 1},
+      {"'ab' ab", "ab", kQuoted, 5, 1},       {"'ab' ab", "ab", kPlain, 1, 2},
+      {"aaaa", "aa", kPlain, 0, 2},           {"a,b,'c,d'", ",", kQuoted, 1, 2},
+      {"a,b,'c,d'", ",", kPlain, 1, 3},       {"abc", "", kPlain, NotFound, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindText(T(c.text), T(c.pattern), c.plain), c.find) << c.text << "/" << c.pattern;
@@ -99,7 +94,7 @@ TEST(TextSearchTest, Compare) {
     const char* b;
     int want;
   } cases[] = {
-      {"AB", "ABC", -1}, {"B", "ABC", 1}, {"ABC", "ABC", 0}, {"", "", 0},
+      {"AB", "ABC", -1}, {"B", "ABC", 1},  {"ABC", "ABC", 0}, {"", "", 0},
       {"ABC", "AB", 1},  {"\xff", "a", 1}, {"a", "b", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareText(T(c.a), T(c.b)), c.want) << c.a << "/" << c.b;

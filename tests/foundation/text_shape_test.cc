@@ -56,20 +56,21 @@ TEST(TextShapeViewTest, TrimUnquoteEnclosedPart) {
 }
 
 TEST(TextShapeViewTest, BracketsAndPairs) {
-  const char pairs[][2] = {{'[', ']'}, {'(', ')'}, {'{', '}'}, {'<', '>'}, {'%', '%'}, {'\'', '\''}};
+  const char pairs[][2] = {{'[', ']'}, {'(', ')'}, {'{', '}'},
+                           {'<', '>'}, {'%', '%'}, {'\'', '\''}};
   for (const auto& p : pairs) EXPECT_EQ(PartnerOf(p[0]), p[1]);
   struct Enclosed {
     const char* text;
     char c;
     bool want;
-  } enclosed[] = {{"(a)", '(', true}, {"()", '(', true}, {"(", '(', false},
+  } enclosed[] = {{"(a)", '(', true}, {"()", '(', true},   {"(", '(', false},
                   {"%x%", '%', true}, {"(a]", '(', false}, {"a", 'a', false}};
   for (const Enclosed& e : enclosed) EXPECT_EQ(IsEnclosed(T(e.text), e.c), e.want) << e.text;
 
   struct Pair {
     const char* text;
     uint16_t start, len;
-  } pairs2[] = {{"x]a[b]c", 4, 1}, {"[a[b]]", 3, 1}, {"[]", 1, 0},
+  } pairs2[] = {{"x]a[b]c", 4, 1},    {"[a[b]]", 3, 1},     {"[]", 1, 0},
                 {"abc", NotFound, 0}, {"a]b", NotFound, 0}, {"'[a]'[b]", 6, 1}};
   for (const Pair& p : pairs2) {
     const TextSpan span = InnerPair(T(p.text), kQuoted, '[', ']');

@@ -47,7 +47,11 @@ uint16_t Start(const Case& c) {
   args.flags = 0;
   args.startup = &RecordingStartup;
   uint16_t code = RuntimeMain(args);
-  if (MemoryReady()) MemoryShutdown();  // a failed start leaves memory as it was
+  // A finished run has freed every block; a failed start ends the process at
+  // once and leaves memory as it was.
+  bool started = phases_seen.size() == 3;
+  EXPECT_EQ(MemoryReady(), !started);
+  if (!started) MemoryShutdown();
   return code;
 }
 
@@ -59,7 +63,7 @@ TEST(RuntimeMainTest, ExitCodeRules) {
       {"/RUN:Menu", 0, 0, 0, 5, 0, {1, 2, 3}},      // but not its warning
       {"/RUN:Menu", 0, 150, 0, 0, 150, {1}},        // phase 1 failure ends start-up at once
       {"/RUN:Menu", 0, 0, 140, 0, 140, {1, 2}},     // phase 2 failure too
-      {"/RUN:Menu", 0, 0, 122, 0, 122, {1, 2}},     // a quiet cancel ends it unshown
+      {"/RUN:Menu", 0, 0, 122, 0, 122, {1, 2}},     // a cancel ends it too
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Start(c), c.exit_code) << (c.run ? c.run : "-") << " " << c.action << ","
