@@ -121,10 +121,10 @@ TextSlice FindInFolders(TextSlice folders, TextSlice name) {
   for (uint16_t i = 1; i <= count; i++) {
     TextSlice folder = FolderItem(folders, i);
     if (folder.empty()) continue;
-    AreaMark attempt;
+    uint16_t attempt = Mark();
     TextSlice path = JoinPath(folder, name);
-    if (path.is_error()) return mark.Result(path);
-    if (FileExists(path)) return mark.Result(path);
+    if (path.is_error() || FileExists(path)) return mark.Result(path);
+    Release(attempt);
   }
   return mark.Result(T(""));
 }

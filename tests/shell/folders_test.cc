@@ -57,7 +57,11 @@ TEST_F(FoldersTest, FolderOf) {
     if (expected.starts_with("@")) expected = RootRuntime() + expected.substr(1);
     if (expected.ends_with("\\..\\data")) expected = Parent(RootRuntime()) + "\\data";
     AreaMark mark;
-    EXPECT_EQ(S(FolderOf(c.kind)), expected) << c.command_line << " kind " << c.kind;
+    uint16_t before = Mark();
+    TextSlice folder = FolderOf(c.kind);
+    EXPECT_EQ(Mark(), before + 1) << c.command_line << " kind " << c.kind;
+    RepeatText(T("#"), 300);
+    EXPECT_EQ(S(folder), expected) << c.command_line << " kind " << c.kind;
   }
 }
 
@@ -100,8 +104,12 @@ TEST_F(FoldersTest, FindInFolders) {
   };
   for (const Case& c : cases) {
     AreaMark mark;
-    EXPECT_EQ(S(FindInFolders(Txt(c.folders), Txt(c.name))), c.found)
-        << c.folders.substr(0, 30) << " / " << c.name.substr(0, 30);
+    uint16_t before = Mark();
+    TextSlice found = FindInFolders(Txt(c.folders), Txt(c.name));
+    // The result is the one entry left, and stays intact under new entries.
+    EXPECT_EQ(Mark(), before + 1) << c.name.substr(0, 30);
+    RepeatText(T("#"), 300);
+    EXPECT_EQ(S(found), c.found) << c.folders.substr(0, 30) << " / " << c.name.substr(0, 30);
   }
   AreaMark mark;
   EXPECT_EQ(S(FindInFolders(T("C:\\A"), ErrorText(146))), "<error 146>");
