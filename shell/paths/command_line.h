@@ -1,4 +1,4 @@
-// Command line (Part 2.2): the argument join, normalisation into slot (0,1)
+// Command line: the argument join, normalisation into slot (0,1)
 // and option values.
 //
 // The normalised command line is a parameter text: the program path, then

@@ -1,4 +1,4 @@
-// The file-system side of Part 2.3: existence, listing with wildcards, file
+// The file-system side of folders and paths: existence, listing with wildcards, file
 // times and attributes, creating folders, temporary names, the environment
 // and the current folder, on runtime paths through the native-file layer.
 //

@@ -1,4 +1,4 @@
-// Folders (Part 2.3): the program, data, documents, help and backup folders,
+// Folders: the program, data, documents, help and backup folders,
 // searching a folder list, %NAME% references in file names, and the folder
 // set-up of start-up. Path texts are in path_parts.h, the file system in
 // file_system.h; both come with this header.
@@ -43,7 +43,7 @@ inline constexpr const char kPathVariables[] =
 // 4 slot (0,6), or the current folder when it is empty;
 // 5 slot (0,7), or "Help" against the first data folder when it is empty;
 // 6 "Backups" against the documents folder (kind 4: so the current folder
-//   when slot (0,6) is empty, where the spec's "Backups" alone would be a
+//   when slot (0,6) is empty, since "Backups" alone would be a
 //   bare name that MakeFolders refuses);
 // 7 the current folder, "Backups", the database host and the database name
 //   (items 1 and 2 of slot (0,11), NormalizeWord) joined with JoinPath.

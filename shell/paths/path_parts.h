@@ -1,4 +1,4 @@
-// Splitting and joining runtime paths (Part 2.3), on texts alone: nothing
+// Splitting and joining runtime paths, on texts alone: nothing
 // here touches the file system.
 //
 // A runtime path is a Windows path: "\" separators and an optional drive
@@ -31,7 +31,7 @@ inline constexpr uint16_t Whole = 15;
 // The drive is the text up to the first ":" found quote-aware, when that
 // comes before any "\". The folder of a file in a root ("C:\f.txt",
 // "\f.txt") is the root "\" itself, so that bits 15 give the path back and
-// bits 3 give "C:\" (the spec's first cut dropped it, giving "C:f.txt", a
+// bits 3 give "C:\" (dropping it would give "C:f.txt", a
 // different file). The name gets a "\" in front when something collected
 // before it ends with neither ":" nor "\". The extension counts only when the
 // last point comes after the last "\".

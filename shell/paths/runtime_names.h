@@ -1,6 +1,5 @@
-// The runtime's own %NAME% references inside texts such as file names
-// (Part 2.2), and the expansion loop that the path expansion of Part 2.3
-// shares.
+// The runtime's own %NAME% references inside texts such as file names, and
+// the expansion loop that the path expansion shares.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Part 2.2: the argument join, normalisation and option values.
+// The argument join, normalisation and option values.
 #include "shell/paths/command_line.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-// Part 2.3: listing, existence, file times and attributes, creating folders,
+// Listing, existence, file times and attributes, creating folders,
 // the environment, the current folder and temporary names.
 #include "shell/paths/file_system.h"
 

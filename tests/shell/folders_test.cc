@@ -1,4 +1,4 @@
-// Part 2.3: folder kinds, searching folder lists, path expansion and the
+// Folder kinds, searching folder lists, path expansion and the
 // folder set-up of start-up.
 #include "shell/paths/folders.h"
 

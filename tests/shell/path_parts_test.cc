@@ -1,4 +1,4 @@
-// Part 2.3: splitting and joining paths, resolving "..", file-kind folders.
+// Splitting and joining paths, resolving "..", file-kind folders.
 #include "shell/paths/path_parts.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-// Part 2.2: %NAME% expansion of the runtime names, and the expansion loop's
+// %NAME% expansion of the runtime names, and the expansion loop's
 // ending in every case where the Part as written would hang or grow.
 #include "shell/paths/runtime_names.h"
 
