@@ -1,4 +1,4 @@
-// The text toolkit: every operation on TextSlice texts (Part 1.1).
+// The text toolkit: every operation on TextSlice texts.
 //
 // One include for callers; the operations live in four units by purpose:
 //   text_build.h    producing texts on the string area, views and in-place writes
