@@ -72,4 +72,7 @@ inline constexpr uint16_t kGroupFileFolders = 2;
 inline constexpr uint16_t kGroupFieldNames = 3;
 inline constexpr uint16_t kGroupRelations = 4;
 
+// Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
+inline constexpr uint16_t kMacroArguments = 6;
+
 }  // namespace rt
