@@ -173,7 +173,7 @@ Code LoadLine(Load& load, TextSlice line, uint16_t base) {
 // Reads one definition file; its key and relation lines count files from
 // base + 1.
 Code LoadFile(Load& load, TextSlice path, uint16_t base) {
-  Code s = streamOpen(path, stream::kReadOnly | stream::kQuiet);
+  Code s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
   if (s >= err::FirstError) return Report(load, s, path);
   char line[kDictionaryLine + 1];
   Code code = err::Ok;

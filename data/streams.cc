@@ -13,6 +13,8 @@ namespace {
 
 using platform::OpenMode;
 
+constexpr uint16_t kModeBits = 0x1F;  // the flags that choose how to open
+
 StreamSlot g_slots[kStreamSlots];
 bool g_consoles_set = false;
 
@@ -39,12 +41,12 @@ std::FILE* ReopenForUpdate(std::string_view path, OpenMode first) {
 }
 
 std::FILE* OpenWithFlags(std::string_view path, uint16_t flags, bool* appends) {
-  bool update = !(flags & stream::kReadOnly);
-  if (flags & stream::kCreate) {
+  bool update = !(flags & openflag::kReadOnly);
+  if (flags & openflag::kCreate) {
     return update ? ReopenForUpdate(path, OpenMode::Write)
                   : platform::OpenFile(path, OpenMode::Write);
   }
-  if (flags & stream::kAppend) {
+  if (flags & openflag::kAppend) {
     *appends = true;
     return update ? ReopenForUpdate(path, OpenMode::Append)
                   : platform::OpenFile(path, OpenMode::Append);
@@ -59,7 +61,7 @@ Code OpenFileStream(TextSlice name, uint16_t flags, int slot) {
   std::string_view path(name.ptr, name.len);
   bool appends = false;
   std::FILE* file = OpenWithFlags(path, flags, &appends);
-  if (file == nullptr && !(flags & stream::kReadOnly) && !platform::Exists(path)) {
+  if (file == nullptr && !(flags & openflag::kReadOnly) && !platform::Exists(path)) {
     if (std::FILE* made = platform::OpenFile(path, OpenMode::Append)) {
       std::fclose(made);
       file = OpenWithFlags(path, flags, &appends);
@@ -87,11 +89,11 @@ Code streamOpen(TextSlice name, uint16_t flags) {
   } else if (slot == kStreamSlots) {
     code = err::DataOutBound;
   } else if (name.len == 3 && std::string_view(name.ptr, 3) == "CON") {
-    return (flags & 0x1F) == stream::kCreate ? 1 : 0;
+    return (flags & kModeBits) == openflag::kCreate ? 1 : 0;
   } else {
     code = OpenFileStream(name, flags, slot);
   }
-  if (code >= err::FirstError && !(flags & stream::kQuiet)) {
+  if (code >= err::FirstError && !(flags & openflag::kQuiet)) {
     SetErrorText(code, name, true);
     LatchError(1, mod::Streams, code, code);
   }

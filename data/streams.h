@@ -19,13 +19,13 @@
 namespace rt {
 
 // Open flags (bits). Without kCreate or kAppend the file must exist.
-namespace stream {
+namespace openflag {
 inline constexpr uint16_t kReadWrite = 1;  // read and write
 inline constexpr uint16_t kCreate = 2;     // create, or empty an existing file
 inline constexpr uint16_t kAppend = 4;     // every write goes to the end
 inline constexpr uint16_t kReadOnly = 8;   // no writing
 inline constexpr uint16_t kQuiet = 0x80;   // do not latch open failures
-}  // namespace stream
+}  // namespace openflag
 
 // ---- The stream table ----
 

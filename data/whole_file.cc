@@ -22,7 +22,7 @@ bool Opened(Code code) {
 // Writes the bytes to a fresh file; false (and no file left) when anything
 // fails.
 bool WriteNewFile(TextSlice name, TextSlice bytes) {
-  Code s = streamOpen(name, stream::kCreate | stream::kReadOnly | stream::kQuiet);
+  Code s = streamOpen(name, openflag::kCreate | openflag::kReadOnly | openflag::kQuiet);
   if (!Opened(s)) return false;
   bool whole = streamWrite(s, 0, bytes) == bytes.len;
   whole = streamClose(s) == 0 && whole;
@@ -66,7 +66,7 @@ uint32_t fileSize(TextSlice name) {
 }
 
 uint32_t fileRead(TextSlice name, uint32_t position, uint32_t count, char* buffer, uint32_t size) {
-  Code s = streamOpen(name, stream::kReadOnly | stream::kQuiet);
+  Code s = streamOpen(name, openflag::kReadOnly | openflag::kQuiet);
   if (!Opened(s)) return kStreamFailed;
   // The whole-file count and the line count share a value: read bytes.
   uint32_t n = streamRead(s, position, count == kStreamWhole ? size : count, buffer, size);
@@ -76,7 +76,7 @@ uint32_t fileRead(TextSlice name, uint32_t position, uint32_t count, char* buffe
 
 TextSlice fileReadAll(TextSlice name, uint32_t position, uint32_t count) {
   if (name.is_error()) return name;
-  Code s = streamOpen(name, stream::kReadOnly | stream::kQuiet);
+  Code s = streamOpen(name, openflag::kReadOnly | openflag::kQuiet);
   if (!Opened(s)) return ErrorText(SetErrorText(s, name, false));
   if (count == kStreamWhole) {
     uint32_t size = streamSize(s);
@@ -104,7 +104,7 @@ TextSlice fileReadText(TextSlice name, TextSlice separator) {
 uint32_t fileWrite(TextSlice name, uint32_t position, TextSlice bytes) {
   if (name.is_error() || bytes.is_error()) return kStreamFailed;
   if (position == kStreamReplace) return ReplaceFile(name, bytes);
-  Code s = streamOpen(name, stream::kReadWrite);
+  Code s = streamOpen(name, openflag::kReadWrite);
   if (!Opened(s)) return kStreamFailed;
   uint32_t n = streamWrite(s, position, bytes);
   if (streamClose(s) != 0) n = kStreamFailed;

@@ -25,7 +25,6 @@ namespace rt {
 
 namespace {
 
-constexpr const char kLanguages[] = "EN,ES,FR,DE,IT";
 constexpr uint16_t kTraceStartLog = 256;
 
 // System variables, field resolver, number format, command line.
@@ -77,7 +76,7 @@ Code StartUp(const RuntimeArgs& args) {
 
   AreaMark mark;
   if (EnvGet(0, slot::kLanguage).empty()) {
-    code = EnvSet(0, slot::kLanguage, ListItem(T(kLanguages), ',', 1));
+    code = SetDefaultLanguage();
     if (code != 0) return code;
   }
   SysIntSet(sysvar::Trace, static_cast<int16_t>(TextToInt(OptionValue(opt::Trace)) | 1));

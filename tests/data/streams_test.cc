@@ -21,7 +21,7 @@ class StreamsTest : public DataTest {
  protected:
   // All lines of the file, read with a buffer of `size` bytes.
   std::vector<std::string> Lines(std::string_view relative, uint32_t size) {
-    Code s = streamOpen(Path(relative), stream::kReadOnly);
+    Code s = streamOpen(Path(relative), openflag::kReadOnly);
     EXPECT_LT(s, err::FirstError);
     std::vector<std::string> lines;
     std::vector<char> buffer(size);
@@ -40,20 +40,20 @@ class StreamsTest : public DataTest {
 TEST_F(StreamsTest, TableTakesLowestSlotAndRefusesTheFortyFirst) {
   std::vector<Code> opened;
   for (int i = 0; i < kStreamSlots - kConsoleStreams; i++) {
-    Code s = streamOpen(Path("f" + std::to_string(i)), stream::kCreate);
+    Code s = streamOpen(Path("f" + std::to_string(i)), openflag::kCreate);
     ASSERT_EQ(s, kConsoleStreams + i);
     opened.push_back(s);
   }
-  EXPECT_EQ(streamOpen(Path("one-more"), stream::kCreate | stream::kQuiet), err::DataOutBound);
+  EXPECT_EQ(streamOpen(Path("one-more"), openflag::kCreate | openflag::kQuiet), err::DataOutBound);
   EXPECT_FALSE(NativeExists("one-more"));
   EXPECT_EQ(streamClose(7), 0);
-  EXPECT_EQ(streamOpen(Path("again"), stream::kCreate), 7);
+  EXPECT_EQ(streamOpen(Path("again"), openflag::kCreate), 7);
 }
 
 TEST_F(StreamsTest, ConsoleNameGivesStandardStreamsThatStayOpen) {
-  EXPECT_EQ(streamOpen(T("CON"), stream::kCreate), 1);
-  EXPECT_EQ(streamOpen(T("CON"), stream::kReadWrite), 0);
-  EXPECT_EQ(streamOpen(T("CON"), stream::kCreate | stream::kReadOnly), 0);
+  EXPECT_EQ(streamOpen(T("CON"), openflag::kCreate), 1);
+  EXPECT_EQ(streamOpen(T("CON"), openflag::kReadWrite), 0);
+  EXPECT_EQ(streamOpen(T("CON"), openflag::kCreate | openflag::kReadOnly), 0);
   EXPECT_EQ(streamClose(1), 0);
   EXPECT_EQ(streamCheck(1), 0);
   EXPECT_EQ(streamSize(1), kConsoleSize);
@@ -61,7 +61,7 @@ TEST_F(StreamsTest, ConsoleNameGivesStandardStreamsThatStayOpen) {
 }
 
 TEST_F(StreamsTest, BadStreamNumbersAreRefusedAndTouchNothing) {
-  Code open = streamOpen(Path("x"), stream::kCreate);
+  Code open = streamOpen(Path("x"), openflag::kCreate);
   ASSERT_EQ(open, 3);
   char buffer[8];
   for (int s : {-1, 4, 39, 40, 65535}) {
@@ -83,24 +83,25 @@ TEST_F(StreamsTest, BadStreamNumbersAreRefusedAndTouchNothing) {
 
 TEST_F(StreamsTest, OpenFlagsCreateOnlyWhatIsMissing) {
   // Read-write creates a missing file empty; read-only does not.
-  Code s = streamOpen(Path("new.dat"), stream::kReadWrite);
+  Code s = streamOpen(Path("new.dat"), openflag::kReadWrite);
   ASSERT_LT(s, err::FirstError);
   EXPECT_EQ(streamSize(s), 0u);
   streamClose(s);
   EXPECT_EQ(Read("new.dat"), "");
 
   ClearErrors();
-  EXPECT_EQ(streamOpen(Path("missing.dat"), stream::kReadOnly), err::FileNotFound);
+  EXPECT_EQ(streamOpen(Path("missing.dat"), openflag::kReadOnly), err::FileNotFound);
   EXPECT_FALSE(NativeExists("missing.dat"));
   EXPECT_EQ(LatchedError(), uint32_t{mod::Streams} << 16 | err::FileNotFound);
   EXPECT_NE(ErrorTextNow().find("missing.dat"), std::string::npos) << ErrorTextNow();
 
   ClearErrors();
-  EXPECT_EQ(streamOpen(Path("missing.dat"), stream::kReadOnly | stream::kQuiet), err::FileNotFound);
+  EXPECT_EQ(streamOpen(Path("missing.dat"), openflag::kReadOnly | openflag::kQuiet),
+            err::FileNotFound);
   EXPECT_EQ(LatchedError(), 0u);
 
-  EXPECT_EQ(streamOpen(T(""), stream::kQuiet), err::BadInputData);
-  EXPECT_EQ(streamOpen(Path(std::string(400, 'n')), stream::kQuiet), err::BadInputData);
+  EXPECT_EQ(streamOpen(T(""), openflag::kQuiet), err::BadInputData);
+  EXPECT_EQ(streamOpen(Path(std::string(400, 'n')), openflag::kQuiet), err::BadInputData);
 }
 
 // An existing file whose opening fails is reported and left alone, never
@@ -108,15 +109,15 @@ TEST_F(StreamsTest, OpenFlagsCreateOnlyWhatIsMissing) {
 TEST_F(StreamsTest, FailedOpenOfExistingFileKeepsItsBytes) {
   Write("data.fd", "precious records");
   FailNext(Fault::Open, 1, EIO);
-  EXPECT_EQ(streamOpen(Path("data.fd"), stream::kReadWrite), err::FileOpening);
+  EXPECT_EQ(streamOpen(Path("data.fd"), openflag::kReadWrite), err::FileOpening);
   EXPECT_EQ(Read("data.fd"), "precious records");
   Folder("dir");
-  EXPECT_EQ(streamOpen(Path("dir"), stream::kReadWrite | stream::kQuiet), err::FileOpening);
+  EXPECT_EQ(streamOpen(Path("dir"), openflag::kReadWrite | openflag::kQuiet), err::FileOpening);
 }
 
 TEST_F(StreamsTest, CreateEmptiesAndAppendWritesAtTheEnd) {
   Write("c.txt", "old");
-  Code s = streamOpen(Path("c.txt"), stream::kCreate);
+  Code s = streamOpen(Path("c.txt"), openflag::kCreate);
   ASSERT_LT(s, err::FirstError);
   EXPECT_EQ(streamWrite(s, kStreamHere, T("new")), 3u);
   char buffer[8];
@@ -125,7 +126,7 @@ TEST_F(StreamsTest, CreateEmptiesAndAppendWritesAtTheEnd) {
   streamClose(s);
   EXPECT_EQ(Read("c.txt"), "new");
 
-  s = streamOpen(Path("c.txt"), stream::kAppend);
+  s = streamOpen(Path("c.txt"), openflag::kAppend);
   EXPECT_EQ(streamWrite(s, 0, T("+1")), 2u);
   EXPECT_EQ(streamWrite(s, kStreamHere, T("+2")), 2u);
   streamClose(s);
@@ -139,7 +140,7 @@ TEST_F(StreamsTest, OffsetOf65535IsARealPosition) {
   std::string bytes;
   for (int r = 0; r < 258; r++) bytes += std::string(kRecord, static_cast<char>('A' + r % 26));
   Write("big.fd", bytes);
-  Code s = streamOpen(Path("big.fd"), stream::kReadWrite);
+  Code s = streamOpen(Path("big.fd"), openflag::kReadWrite);
   ASSERT_LT(s, err::FirstError);
   char buffer[kRecord];
   ASSERT_EQ(streamRead(s, 0, 10, buffer, kRecord), 10u);  // current position is now 10
@@ -155,7 +156,7 @@ TEST_F(StreamsTest, OffsetOf65535IsARealPosition) {
 
 TEST_F(StreamsTest, CountedReadsStopAtTheEnd) {
   Write("r.txt", "0123456789");
-  Code s = streamOpen(Path("r.txt"), stream::kReadOnly);
+  Code s = streamOpen(Path("r.txt"), openflag::kReadOnly);
   char buffer[16];
   EXPECT_EQ(streamRead(s, 6, 100, buffer, sizeof buffer), 4u);
   EXPECT_EQ(streamRead(s, 2, 100, buffer, 3), 3u);  // bounded by the buffer
@@ -206,7 +207,7 @@ TEST_F(StreamsTest, LineReaderTakesEveryLineEnd) {
 }
 
 TEST_F(StreamsTest, LineReadTopAndWriteThenReadOnOneStream) {
-  Code s = streamOpen(Path("rw.txt"), stream::kCreate);
+  Code s = streamOpen(Path("rw.txt"), openflag::kCreate);
   EXPECT_EQ(streamWriteAll(s, kStreamHere, T("one\r\ntwo\r\n")), 0);
   EXPECT_EQ(Str(streamReadTop(s, 0, kStreamLine)), "one");
   EXPECT_EQ(Str(streamReadTop(s, kStreamHere, kStreamLine)), "two");
@@ -216,7 +217,7 @@ TEST_F(StreamsTest, LineReadTopAndWriteThenReadOnOneStream) {
 }
 
 TEST_F(StreamsTest, FailedWritesAreReported) {
-  Code s = streamOpen(Path("w.txt"), stream::kCreate);
+  Code s = streamOpen(Path("w.txt"), openflag::kCreate);
   EXPECT_EQ(streamWrite(s, 0, ErrorText(err::BadInputData)), kStreamFailed);
   EXPECT_EQ(streamWriteAll(s, 0, TextSlice{nullptr, 0}), err::BadInputData);
   // A null text whose code equals its length must not pass as written.
@@ -225,7 +226,7 @@ TEST_F(StreamsTest, FailedWritesAreReported) {
   EXPECT_EQ(Read("w.txt"), "");
 
   FailNext(Fault::Write, 2, ENOSPC);  // both openings of a read-write create
-  s = streamOpen(Path("full.txt"), stream::kCreate);
+  s = streamOpen(Path("full.txt"), openflag::kCreate);
   ASSERT_LT(s, err::FirstError);
   EXPECT_EQ(streamWrite(s, 0, T("bytes")), kStreamFailed);
   EXPECT_EQ(streamWriteAll(s, 0, T("bytes")), err::FileIO);
