@@ -10,9 +10,9 @@ namespace rt {
 namespace {
 
 // Parallel to kConstantNames.
-constexpr uint16_t kConstantValues[] = {0,  0,  1,  2,  3,  4,  5,  5,  7,  8,     9,
-                                        10, 100, 10000, 9, 1, 3, 7, 31, 32, 33, 34,
-                                        35, 36, 37, 38, 36, 16, 20, 32, 8192, 16384};
+constexpr uint16_t kConstantValues[] = {0,  0,   1,     2,  3,  4,  5,  5,  7,    8,    9,
+                                        10, 100, 10000, 9,  1,  3,  7,  31, 32,   33,   34,
+                                        35, 36,  37,    38, 36, 16, 20, 32, 8192, 16384};
 
 constexpr const char kTextConstantNames[] = ".lf$,.tab$,.pchr$,.null$";
 constexpr const char* kTextConstantValues[] = {"\r\n", "\t", "\\", ""};

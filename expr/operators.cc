@@ -58,6 +58,8 @@ uint16_t operatorNumber(const char* text, uint16_t length) {
   return ops::None;
 }
 
-uint16_t operatorPrecedence(uint16_t op) { return op <= ops::Count ? kPrecedence[op] : 0; }
+uint16_t operatorPrecedence(uint16_t op) {
+  return op <= ops::Count ? kPrecedence[op] : 0;
+}
 
 }  // namespace rt

@@ -15,8 +15,7 @@ namespace rt {
 inline constexpr const char kDelimiters[] = "*/!%\xF7+-(;,:)=><&@|";
 // The second characters that make a two-character operator text.
 inline constexpr const char kOperatorSeconds[] = "=><&@|";
-inline constexpr const char kOperatorList[] =
-    "*,/,!,%,\xF7,+,-,=,>,<,==,>=,<=,<>,&,|,@,&&,||,@@";
+inline constexpr const char kOperatorList[] = "*,/,!,%,\xF7,+,-,=,>,<,==,>=,<=,<>,&,|,@,&&,||,@@";
 
 namespace ops {
 inline constexpr uint16_t None = 0;

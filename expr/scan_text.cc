@@ -20,9 +20,13 @@ constexpr std::array<bool, 256> kIsDelimiter = DelimiterTable();
 
 }  // namespace
 
-bool IsDelimiter(unsigned char c) { return kIsDelimiter[c]; }
+bool IsDelimiter(unsigned char c) {
+  return kIsDelimiter[c];
+}
 
-bool IsQuote(unsigned char c) { return c == '\'' || c == '"'; }
+bool IsQuote(unsigned char c) {
+  return c == '\'' || c == '"';
+}
 
 uint16_t ClosingQuote(const char* text, uint16_t open, uint16_t end) {
   const uint32_t from = open + 1u;

@@ -62,8 +62,7 @@ Bounds FindBounds(ExpCursor c) {
 uint16_t TokenKind(const ExpCursor& c) {
   const TextSlice token = tokenText(c);
   if (token.empty()) {
-    return c.token_start < c.length && c.text[c.token_start] == '(' ? kinds::Group
-                                                                    : kinds::Number;
+    return c.token_start < c.length && c.text[c.token_start] == '(' ? kinds::Group : kinds::Number;
   }
   // The first of these found anywhere in the token decides, in this order.
   enum : unsigned { kQuote = 1, kDollar = 2, kHash = 4, kBrace = 8 };
@@ -94,7 +93,7 @@ uint16_t TokenKind(const ExpCursor& c) {
     FieldInfo info;
     if (Code code = fieldReference(token, &info)) return code;
     return info.type != 0 && std::memchr("ABCDF", info.type, 5) != nullptr ? kinds::TextField
-                                                                            : kinds::Field;
+                                                                           : kinds::Field;
   }
   return token.at(0) >= 'A' ? kinds::Integer : kinds::Number;
 }
@@ -138,7 +137,9 @@ ExpCursor groupCursor(ExpCursor c) {
   return c;
 }
 
-TextSlice tokenText(const ExpCursor& c) { return MakeText(c.text + c.token_start, c.token_length); }
+TextSlice tokenText(const ExpCursor& c) {
+  return MakeText(c.text + c.token_start, c.token_length);
+}
 
 TextSlice groupText(const ExpCursor& c) {
   // Clamped, so that a cursor whose operand has no group gives an empty view.

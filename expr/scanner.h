@@ -31,15 +31,15 @@ inline constexpr uint16_t Group = 0x40;        // "(" with nothing before it
 struct ExpCursor {
   const char* text = "";  // the (pre-processed) expression; not owned
   uint16_t length = 0;
-  uint16_t op = ops::None;     // operator after the last operand; 0 after a separator or the end
-  uint16_t kind = 0;           // kinds:: of the last operand
-  uint16_t token_start = 0;    // offset of the last operand's text
-  uint16_t token_length = 0;   // its name or literal, without a "(" group
-  uint16_t position = 0;       // where the next scan starts
-  uint16_t group_length = 0;   // length inside the parentheses after the name, 0 if none
-  uint16_t precedence = 0;     // of op
-  uint16_t function = 0;       // built-in function number of a call, else 0
-  Code error = 0;              // 0, or a code of 128 or more
+  uint16_t op = ops::None;    // operator after the last operand; 0 after a separator or the end
+  uint16_t kind = 0;          // kinds:: of the last operand
+  uint16_t token_start = 0;   // offset of the last operand's text
+  uint16_t token_length = 0;  // its name or literal, without a "(" group
+  uint16_t position = 0;      // where the next scan starts
+  uint16_t group_length = 0;  // length inside the parentheses after the name, 0 if none
+  uint16_t precedence = 0;    // of op
+  uint16_t function = 0;      // built-in function number of a call, else 0
+  Code error = 0;             // 0, or a code of 128 or more
 };
 
 // A cursor at position 0 over `text` after validating and pre-processing it.

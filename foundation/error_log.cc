@@ -22,12 +22,12 @@ std::string Banner() {
   localtime_r(&now, &local);
   const uint16_t language = LanguageIndex();
   const bool day_first = language == 2 || language == 3 || language == 5;
-  char date[16];
+  char date[40];
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", day_first ? local.tm_mday : local.tm_mon + 1,
                 day_first ? local.tm_mon + 1 : local.tm_mday, local.tm_year + 1900);
-  char time[16];
+  char time[40];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-  char banner[96];
+  char banner[160];
   std::snprintf(banner, sizeof banner,
                 "*****************************\r\n Date:%s - Time:%s - User:%s\r\n", date, time,
                 "0");

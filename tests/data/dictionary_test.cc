@@ -136,10 +136,12 @@ TEST_F(DictionaryTest, EdgeCases) {
       {"file names", kTwoFiles,
        [] {
          AreaMark mark;
+         std::string work = Path(1, 7);
          return Path(2, 1) + " " + Path(1, 2) + " " + Str(fileNames(6)) + " " + Path(3, 2) + " " +
-                Path(1, 8);
+                Path(1, 8) + " " + work.substr(work.size() - 4);
        },
-       "clients DATA\\articles.FD DATA\\articles.TXT,DATA\\clients.TXT <error 161> <error 163>"},
+       "clients DATA\\articles.FD DATA\\articles.TXT,DATA\\clients.TXT <error 161> <error 163> "
+       ".TMP"},
       {"short names with _COMPAT 0x8", Lines({"01*\\X\\*01LONGFILENAME", FieldLine(1, 'A', "F")}),
        [] {
          SysIntSet(sysvar::Compat, 0x8);
