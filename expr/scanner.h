@@ -62,8 +62,10 @@ ExpCursor init(TextSlice text);
 // group up to its matching ")" (or to the end of the text), and anything
 // between that ")" and the next delimiter is 147. A field reference is
 // resolved through the dictionary: 147 or 161 when it is malformed or names
-// no file. An error leaves kind 0. At the end of the text the scan gives an
-// empty operand with op 0.
+// no file. An error leaves kind 0. An empty operand (an operator or
+// separator right at the position, or the end of the text) has token length
+// 0 and kind 0: the evaluator's unary-minus marker. Nothing is pushed, so the
+// string area is left as it was found.
 ExpCursor scan(ExpCursor c);
 // Scans until the error is not 0 or an operand is followed by no operator,
 // so that the cursor stands after the next separator.

@@ -5,23 +5,9 @@
 #include <cstdint>
 
 #include "foundation/codes.h"
+#include "foundation/system_variable_numbers.h"
 
 namespace rt {
-
-namespace sysvar {
-inline constexpr uint16_t AuxStat = 0;
-inline constexpr uint16_t CurFil = 2;
-inline constexpr uint16_t CurEdFld = 3;
-inline constexpr uint16_t LastKey = 11;
-inline constexpr uint16_t UpStat = 13;
-inline constexpr uint16_t SysCompat = 15;
-inline constexpr uint16_t AdmStat = 19;
-inline constexpr uint16_t Compat = 20;
-inline constexpr uint16_t ScrStat = 21;
-inline constexpr uint16_t Trace = 31;
-inline constexpr uint16_t Precis = 32;
-inline constexpr uint16_t User01 = 41;
-}  // namespace sysvar
 
 // Entries NAME or NAME=DEFAULT, in index order.
 inline constexpr const char kSystemVariables[] =

@@ -72,6 +72,15 @@ inline constexpr uint16_t kGroupFileFolders = 2;
 inline constexpr uint16_t kGroupFieldNames = 3;
 inline constexpr uint16_t kGroupRelations = 4;
 
+// Value formatting: the longest number-format environment kept (slot (0,0)
+// as start-up sets it: two language-file lines, two NULs and a space), and the
+// characters of numeric input cleaned at most.
+inline constexpr uint16_t kNumberFormatText = 2 * kLanguageLineMax + 3;
+inline constexpr uint16_t kNumericInputMax = 20;
+
+// Record buffers: environment group 6 holds each file's pair, by file - 1.
+inline constexpr uint16_t kGroupRecordBuffers = 6;
+
 // Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
 inline constexpr uint16_t kMacroArguments = 6;
 

@@ -1,11 +1,13 @@
 #include "platform/message_box.h"
 
-#include <cstdio>
-#include <string>
+#include "platform/front_end.h"
 
 namespace platform {
 
-namespace {
+BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind,
+                     BoxIcon icon) {
+  return CurrentFrontEnd().message_box(caption, text, kind, icon);
+}
 
 BoxAnswer DefaultAnswer(BoxKind kind) {
   switch (kind) {
@@ -21,15 +23,20 @@ BoxAnswer DefaultAnswer(BoxKind kind) {
   return BoxAnswer::Yes;
 }
 
-}  // namespace
-
-BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind) {
-  // One write, so that the line is not split among other output.
-  std::string line;
-  line.reserve(caption.size() + text.size() + 3);
-  line.append(caption).append(": ").append(text).push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  return DefaultAnswer(kind);
+bool HasButton(BoxKind kind, BoxAnswer answer) {
+  switch (kind) {
+    case BoxKind::Ok:
+      return answer == BoxAnswer::Ok;
+    case BoxKind::OkCancel:
+      return answer == BoxAnswer::Ok || answer == BoxAnswer::Cancel;
+    case BoxKind::RetryCancel:
+      return answer == BoxAnswer::Retry || answer == BoxAnswer::Cancel;
+    case BoxKind::YesNo:
+      return answer == BoxAnswer::Yes || answer == BoxAnswer::No;
+    case BoxKind::YesNoCancel:
+      return answer != BoxAnswer::Ok && answer != BoxAnswer::Retry;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
-// The message box stand-in: headless for now.
+// Message boxes: a caption, a text and the buttons of a kind.
 //
-// A message box shows a caption and a text and answers with one of the
-// buttons of its kind. Without a display it writes "caption: text" and a
-// newline on standard error, bytes as they are (the texts are Windows-1252;
-// only a terminal front end converts them), and takes the default answer:
-// the first button of the kind.
+// The box belongs to the front end (front_end.h): headless it writes
+// "caption: text" and a newline on standard error, bytes as they are, and
+// takes the script's answer when the script's next event is one, the first
+// button of the kind otherwise; on the terminal it is drawn over the windows
+// and waits for a button. Texts are Windows-1252.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,14 @@ enum class BoxKind { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
 
 enum class BoxAnswer { Ok, Cancel, Retry, Yes, No };
 
-BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind);
+enum class BoxIcon { None, Information, Exclamation, Stop };
+
+BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind,
+                     BoxIcon icon = BoxIcon::None);
+
+// The first button of the kind, the answer a box takes by default.
+BoxAnswer DefaultAnswer(BoxKind kind);
+// Whether the kind has a button for the answer.
+bool HasButton(BoxKind kind, BoxAnswer answer);
 
 }  // namespace platform

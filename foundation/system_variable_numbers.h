@@ -1,0 +1,30 @@
+// The fixed numbers of the system variables: their records in table 7.
+//
+// The system variables are the first integer variables created at start-up,
+// in the order of kSystemVariables (expr/system_variables.h), so each one's
+// number is its position there. Libraries below the expressions read them
+// with SysIntGet (foundation/tables.h).
+#pragma once
+
+#include <cstdint>
+
+namespace rt {
+
+namespace sysvar {
+inline constexpr uint16_t AuxStat = 0;
+inline constexpr uint16_t CurFil = 2;
+inline constexpr uint16_t CurEdFld = 3;
+inline constexpr uint16_t LastKey = 11;
+inline constexpr uint16_t UpStat = 13;
+inline constexpr uint16_t SysCompat = 15;
+inline constexpr uint16_t AdmStat = 19;
+inline constexpr uint16_t Compat = 20;
+inline constexpr uint16_t ScrStat = 21;
+inline constexpr uint16_t Trace = 31;
+inline constexpr uint16_t Precis = 32;
+inline constexpr uint16_t BYear = 33;
+inline constexpr uint16_t BkYear = 34;
+inline constexpr uint16_t User01 = 41;
+}  // namespace sysvar
+
+}  // namespace rt
