@@ -1,6 +1,7 @@
 #include "shell/runtime_main.h"
 
 #include "data/dictionary.h"
+#include "expr/function_names.h"
 #include "expr/system_variables.h"
 #include "expr/variables.h"
 #include "foundation/callbacks.h"
@@ -32,6 +33,8 @@ Code Initialise(const RuntimeArgs& args) {
   Code code = defineSystemVariables();
   if (code != 0) return code;
   CallbackSetAs(&ScreenFieldHook, kFieldResolverSlot);
+  // Filled now, so that no later lookup moves the slots under a caller's view.
+  if (functionList().empty()) return err::LoadStrError;
   // The first message lookup: it loads the language file of the current folder.
   TextSlice number_format = ConcatText(MessageText(T("0019")), MakeText("\0", 1));
   number_format = ConcatText(number_format, MessageText(T("0117")));
