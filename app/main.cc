@@ -9,7 +9,8 @@
 #include "screens/geometry.h"
 #include "shell/actions.h"
 #include "shell/runtime_main.h"
-#include "shell/window_layer.h"
+#include "shell/app_fonts.h"
+#include "shell/window_geometry.h"
 
 namespace {
 

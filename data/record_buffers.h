@@ -58,8 +58,8 @@ TextSlice fieldView(uint16_t file, uint16_t field, uint16_t which);
 // field stored as "D" and digits reads as those digits' value exclusive-or 10.
 TextSlice readField(uint16_t file, uint16_t field);
 // Shapes the text to the field's type and width (formatForField), gives a
-// six-wide "F" date its stored form under bit 4 of _COMPAT, and writes it into
-// buffer 1. On any error the buffer is left as it was; codes of 128 and above
+// six-wide "F" date its stored form under bit 4 of _COMPAT (stored_field.h),
+// and writes it into buffer 1. On any error the buffer is left as it was; codes of 128 and above
 // are latched for the "BufferFld" module.
 Code setField(uint16_t file, uint16_t field, TextSlice text);
 // setField on the field named by FIELD{FILE} (fieldReference); a reference

@@ -37,7 +37,8 @@ Code setField(uint16_t file, uint16_t field, TextSlice text) {
   FieldInfo info;
   if (Code code = fieldInfo(file, field, &info)) return Latched(code);
   AreaMark mark;
-  const TextSlice value = storedOfValue(info.type, formatForField(info.type, text, info.width));
+  const TextSlice value =
+      storedOfValue(info.type, text, formatForField(info.type, text, info.width));
   if (value.is_error()) return Latched(SliceStatus(value));
   // Fetched last: the view is only good until an environment slot changes.
   const TextSlice target = fieldView(file, field, buffer::kWorking);

@@ -13,35 +13,41 @@ namespace {
 
 constexpr int kPrepareRecord = 1;
 
-// The field's new bytes when the key text covers record bytes [start, end)
-// of it, `bytes` holding those record bytes from `start` on: the text alone
-// when the range covers the field from its first byte, otherwise the field's
+// A key part: record bytes [start, end), and the key text's bytes for it
+// (fewer when the text ends inside the part).
+struct PartText {
+  uint32_t start = 0;
+  uint32_t end = 0;
+  TextSlice bytes;
+};
+
+// The field's new text: for a field inside the part, the part's bytes for it
+// (as far as the text reaches); for a field the part covers in part, its
 // current bytes with the covered ones written over.
-TextSlice FieldFromKey(uint16_t file, const FieldInfo& f, uint32_t start, uint32_t end,
-                       TextSlice bytes) {
-  const uint32_t from = std::max<uint32_t>(start, f.offset);
-  const uint32_t to = std::min<uint32_t>(end, uint32_t{f.offset} + f.width);
-  const TextSlice covered = SubText(bytes, static_cast<int32_t>(from - start),
-                                    static_cast<uint16_t>(to - from));
-  if (from == f.offset && (to == uint32_t{f.offset} + f.width || end - start == bytes.len)) {
-    return covered;
+TextSlice FieldFromKey(uint16_t file, const FieldInfo& f, const PartText& part) {
+  const uint32_t f_end = uint32_t{f.offset} + f.width;
+  if (f.offset >= part.start && f_end <= part.end) {
+    return SubText(part.bytes, static_cast<int32_t>(f.offset - part.start), f.width);
   }
+  const uint32_t from = std::max<uint32_t>(part.start, f.offset);
+  const uint32_t to = std::min<uint32_t>(part.start + part.bytes.len, f_end);
+  const TextSlice covered = SubText(part.bytes, static_cast<int32_t>(from - part.start),
+                                    static_cast<uint16_t>(to - from));
   const TextSlice current = fieldView(file, f.field, buffer::kWorking);
   if (current.is_error()) return current;
   return OverlayText(current, static_cast<int32_t>(from - f.offset), covered);
 }
 
-// Sets every field that lies, wholly or in part, in record bytes
-// [start, start + bytes.len).
-Code SetFieldsIn(uint16_t file, uint32_t start, TextSlice bytes) {
-  const uint32_t end = start + bytes.len;
+// Sets, in field order, every field that the part's text reaches.
+Code SetFieldsIn(uint16_t file, const PartText& part) {
+  const uint32_t reached = part.start + part.bytes.len;
   const uint16_t count = fieldCount(file);
   for (uint16_t n = 1; n <= count; n++) {
     FieldInfo f;
     if (Code code = fieldInfo(file, n, &f)) return code;
-    if (f.offset >= end || uint32_t{f.offset} + f.width <= start) continue;
+    if (f.offset >= reached || uint32_t{f.offset} + f.width <= part.start) continue;
     AreaMark mark;
-    const TextSlice value = FieldFromKey(file, f, start, end, bytes);
+    const TextSlice value = FieldFromKey(file, f, part);
     if (Code code = SliceStatus(value)) return code;
     if (Code code = setField(file, n, value)) return code;
   }
@@ -78,8 +84,9 @@ Code setKeyFields(uint16_t file, uint16_t key, TextSlice key_text) {
   uint32_t at = 0;
   for (uint8_t i = 0; i < parts.count && at < key_text.len; i++) {
     const KeyPart& p = parts.part[i];
-    const TextSlice piece = SubText(key_text, static_cast<int32_t>(at), p.length);
-    if (Code code = SetFieldsIn(file, p.offset, piece)) return code;
+    const PartText part{p.offset, uint32_t{p.offset} + p.length,
+                        SubText(key_text, static_cast<int32_t>(at), p.length)};
+    if (Code code = SetFieldsIn(file, part)) return code;
     at += p.length;
   }
   return err::Ok;

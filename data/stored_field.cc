@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t kCompatShortDates = 4;
 constexpr uint16_t kShortDate = 6;
+constexpr uint16_t kLongDate = 8;
 constexpr int kCenturyShift = 17;  // "0" + 17 is "A"
 constexpr int16_t kCodedNumberMask = 10;
 
@@ -27,7 +28,7 @@ bool IsBlank(TextSlice t) {
 
 TextSlice DateWithCentury(TextSlice stored) {
   const auto first = static_cast<unsigned char>(stored.ptr[0]);
-  char date[kShortDate + 2];
+  char date[kLongDate];
   if (first > '@') {  // a letter: the 2000s
     date[0] = '2';
     date[1] = '0';
@@ -56,12 +57,15 @@ TextSlice valueOfStored(char type, TextSlice stored) {
   return CopyText(stored);
 }
 
-TextSlice storedOfValue(char type, TextSlice value) {
-  if (value.is_error() || !ShortDate(type, value.len)) return value;
-  if (value.ptr[0] < '0' || value.ptr[0] > '9') return value;
+TextSlice storedOfValue(char type, TextSlice text, TextSlice shaped) {
+  if (shaped.is_error() || !ShortDate(type, shaped.len)) return shaped;
+  if (shaped.ptr[0] < '0' || shaped.ptr[0] > '9') return shaped;
+  const TextSlice century = text.len == kLongDate ? SubText(text, 0, 2) : T("20");
+  const bool shift = CompareText(century, T("20")) == 0;
+  if (!shift && CompareText(century, T("19")) != 0) return ErrorText(err::DataOutBound);
   char date[kShortDate];
-  for (uint16_t i = 0; i < kShortDate; i++) date[i] = value.ptr[i];
-  date[0] = static_cast<char>(date[0] + kCenturyShift);
+  for (uint16_t i = 0; i < kShortDate; i++) date[i] = shaped.ptr[i];
+  if (shift) date[0] = static_cast<char>(date[0] + kCenturyShift);
   for (int i : {2, 4}) date[i] = date[i] == '0' ? ' ' : date[i];
   return CopyText(MakeText(date, kShortDate));
 }

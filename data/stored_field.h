@@ -17,10 +17,13 @@ namespace rt {
 // blanks only stays as it is.
 TextSlice valueOfStored(char type, TextSlice stored);
 
-// The stored form of a value already shaped to the field's width: the value
-// itself, or a new string-area entry. Only a date whose first character is a
-// digit takes the short form, so that a blank date stays blank and a date
-// already in stored form is not shifted again.
-TextSlice storedOfValue(char type, TextSlice value);
+// The stored form of `shaped`, the value `text` already shaped to the field's
+// width: `shaped` itself, or a new string-area entry. Only a date whose first
+// character is a digit takes the short form, so that a blank date stays blank
+// and a date already in stored form is not shifted again. An eight-character
+// date of the 1900s keeps its digit, one of the 2000s (or a six-character
+// date, whose century is not given) takes the letter, and one of another
+// century, which the short form cannot hold, is 168 (DATAOUTBOUND).
+TextSlice storedOfValue(char type, TextSlice text, TextSlice shaped);
 
 }  // namespace rt

@@ -1,9 +1,168 @@
 #include "expr/variables.h"
 
+#include <cstring>
+
+#include "data/dictionary.h"
+#include "expr/constants.h"
+#include "expr/numbers.h"
+#include "foundation/callbacks.h"
+#include "foundation/env_slots.h"
+#include "foundation/error_latch.h"
+#include "foundation/tables.h"
+#include "foundation/text.h"
+
 namespace rt {
 
-// Named variables come with the variable layer; until then expressions
-// cannot name a file by its own name, and registering has nothing to do.
-Code defineFileVariables() { return err::Ok; }
+namespace {
+
+constexpr uint16_t kHookRead = 1;
+constexpr uint16_t kHookAssign = 5;
+
+// Position of the name in a comma list of names, or NotFound. Names hold no
+// commas or quotes, so a plain search over the items is enough.
+uint16_t FindName(TextSlice list, TextSlice name) {
+  uint16_t index = 0;
+  const char* p = list.ptr;
+  const char* end = list.ptr + list.len;
+  while (p <= end && list.len != 0) {
+    const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+    const char* stop = comma == nullptr ? end : comma;
+    if (static_cast<size_t>(stop - p) == name.len && std::memcmp(p, name.ptr, name.len) == 0) {
+      return index;
+    }
+    if (comma == nullptr) break;
+    p = comma + 1;
+    index++;
+  }
+  return NotFound;
+}
+
+uint16_t CountNames(TextSlice list) {
+  if (list.len == 0) return 0;
+  uint16_t n = 1;
+  for (const char c : list) n = static_cast<uint16_t>(n + (c == ','));
+  return n;
+}
+
+VariableHook Hook(TextSlice name) {
+  if (name.len == 0 || name.ptr[0] != '_') return nullptr;
+  return CallbackGetAs<TextSlice(TextSlice, uint16_t)>(kFieldResolverSlot);
+}
+
+// The hook's text converted to the name's kind and pushed.
+Code PushHookValue(uint16_t kind, TextSlice text) {
+  if (kind == var::Text) return Push(text);
+  if (kind == var::Integer) return pushNumber(TextToInt(text));
+  int64_t v;
+  if (Code code = textToNumber(text, &v)) return code;
+  return pushValue(v);
+}
+
+Code Store(VariableRef ref) {
+  switch (ref.kind) {
+    case var::Integer: {
+      const auto v = static_cast<int16_t>(topToInteger());
+      return TableSet(kTableSysInt, ref.index, &v, sizeof v) != nullptr ? 0 : err::VarNameError;
+    }
+    case var::Number: {
+      const int64_t v = valueOf(Top());
+      return TableSet(kTableSysValue, ref.index, &v, sizeof v) != nullptr ? 0 : err::VarNameError;
+    }
+    default:
+      return EnvSet(kGroupTextValues, ref.index, Top());
+  }
+}
+
+}  // namespace
+
+uint16_t classify(TextSlice name) {
+  if (name.is_error() || name.empty()) return var::None;
+  const auto has = [&](char c) { return std::memchr(name.ptr, c, name.len) != nullptr; };
+  if (has('@')) return var::None;
+  if (has('(')) return var::Array;
+  if (has('$')) return var::Text;
+  if (has('#')) return var::Number;
+  return var::Integer;
+}
+
+VariableRef lookup(TextSlice name) {
+  VariableRef ref;
+  ref.kind = classify(name);
+  if (ref.kind != var::None) ref.index = FindName(EnvGet(kGroupVariableNames, ref.kind), name);
+  return ref;
+}
+
+uint16_t create(TextSlice name, uint16_t kind) {
+  if (kind > var::Array || classify(name) != kind) return NotFound;
+  AreaMark mark;
+  const TextSlice list = CopyText(EnvGet(kGroupVariableNames, kind));
+  const uint16_t index = CountNames(list);
+  const int64_t zero = 0;
+  bool made = true;
+  if (kind == var::Integer) made = TableSet(kTableSysInt, index, &zero, sizeof(int16_t)) != nullptr;
+  if (kind == var::Number) made = TableSet(kTableSysValue, index, &zero, sizeof zero) != nullptr;
+  if (kind == var::Text) made = EnvSet(kGroupTextValues, index, T("")) == 0;
+  if (!made || EnvSet(kGroupVariableNames, kind, JoinText(list, T(","), name)) != 0) {
+    return NotFound;
+  }
+  return index;
+}
+
+Code read(TextSlice name) {
+  VariableRef ref;
+  ref.kind = classify(name);
+  if (ref.kind == var::None || ref.kind == var::Array) return err::SyntaxError;
+  if (VariableHook hook = Hook(name)) {
+    AreaMark mark;
+    const TextSlice text = hook(name, kHookRead);
+    if (!text.is_error()) {
+      const Code code = PushHookValue(ref.kind, text);
+      if (code == 0) mark.Result(Top());
+      return code;
+    }
+    if (text.len != err::BadInputData) return SliceStatus(text);
+  }
+  if (ref.kind == var::Text && name.len > 1 && name.ptr[0] == '.' && name.at(1) >= 'A') {
+    TextSlice constant;
+    if (textConstant(name, &constant)) return Push(constant);
+  }
+  ref.index = FindName(EnvGet(kGroupVariableNames, ref.kind), name);
+  if (ref.index == NotFound) return ref.kind == var::Text ? Push(T("")) : pushValue(0);
+  switch (ref.kind) {
+    case var::Integer:
+      return pushNumber(SysIntGet(ref.index));
+    case var::Number:
+      return pushValue(SysValueGet(ref.index));
+    default:
+      return Push(EnvGet(kGroupTextValues, ref.index));
+  }
+}
+
+Code assign(TextSlice name) {
+  VariableRef ref = lookup(name);
+  Code code = err::BadInputData;
+  if (ref.kind == var::None || ref.kind == var::Array) {
+    code = err::SyntaxError;
+  } else if (VariableHook hook = Hook(name)) {
+    code = SliceStatus(hook(name, kHookAssign));  // 0 when the hook took it
+  }
+  if (code == err::BadInputData) {
+    if (ref.index == NotFound) ref.index = create(name, ref.kind);
+    code = ref.index == NotFound ? err::VarNameError : Store(ref);
+  }
+  return LatchError(1, mod::VarNmAssign, code, code);
+}
+
+Code defineFileVariables() {
+  for (uint8_t f = 1; f <= fileCount(); f++) {
+    AreaMark mark;
+    const TextSlice name = CaseText(filePath(f, 1), 2);
+    if (name.is_error()) return SliceStatus(name);
+    Code code = pushNumber(f);
+    if (code == 0) code = assign(name);
+    if (code != 0) return code;
+  }
+  return 0;
+}
 
 }  // namespace rt

@@ -39,7 +39,8 @@ TextSlice NumberMask(char type, uint16_t width) {
 
 TextSlice NumberForField(char type, TextSlice value, uint16_t width) {
   TextSlice trimmed = TrimText(value, 3);
-  if (trimmed.len < width) return Placed(trimmed, width, static_cast<uint16_t>(width - trimmed.len));
+  if (trimmed.len < width)
+    return Placed(trimmed, width, static_cast<uint16_t>(width - trimmed.len));
   AreaMark mark;
   TextSlice mask = NumberMask(type, width);
   if (mask.is_error()) return mask;

@@ -1,5 +1,6 @@
 #include "format/number_mask.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "format/number_format.h"
@@ -21,11 +22,11 @@ bool IsDigitPosition(char c) {
 // A number text taken apart, nothing copied.
 struct NumberParts {
   bool negative = false;
-  TextSlice integer;          // digits, with the commas among them
-  TextSlice fraction;         // digits after the "."
-  uint32_t exponent = 0;      // zeros appended to the part read last
-  bool has_point = false;     // so the exponent's zeros extend the fraction
-  bool complete = true;       // nothing follows the number
+  TextSlice integer;       // digits, with the commas among them
+  TextSlice fraction;      // digits after the "."
+  uint32_t exponent = 0;   // zeros appended to the part read last
+  bool has_point = false;  // so the exponent's zeros extend the fraction
+  bool complete = true;    // nothing follows the number
 };
 
 uint16_t SkipDigits(TextSlice t, uint16_t i, bool commas) {
@@ -33,6 +34,7 @@ uint16_t SkipDigits(TextSlice t, uint16_t i, bool commas) {
   return i;
 }
 
+// The exponent is kept up to a text's length; callers cut it further.
 NumberParts ReadNumber(TextSlice text) {
   NumberParts n;
   TextSlice t = TrimText(text, 3);
@@ -53,8 +55,8 @@ NumberParts ReadNumber(TextSlice text) {
   if (i < t.len && t.ptr[i] == 'D') {
     start = ++i;
     i = SkipDigits(t, i, false);
-    int64_t k = TextToInt64(MakeText(t.ptr + start, i - start));
-    n.exponent = k > kMaxTextLength ? kMaxTextLength + 1 : static_cast<uint32_t>(k);
+    n.exponent = static_cast<uint32_t>(
+        std::min<int64_t>(TextToInt64(MakeText(t.ptr + start, i - start)), kMaxTextLength));
   }
   n.complete = i == t.len;
   return n;
@@ -71,7 +73,9 @@ struct Digits {
 Digits RoundedDigits(const NumberParts& n, uint16_t decimals) {
   Digits d;
   uint32_t integers = 1 + (n.has_point ? 0 : n.exponent);
-  for (char c : n.integer) integers += IsDigit(c) ? 1 : 0;
+  for (char c : n.integer) {
+    if (IsDigit(c)) integers++;
+  }
   if (integers + decimals > kMaxTextLength) {
     d.code = err::StringTooLong;
     return d;
@@ -88,7 +92,8 @@ Digits RoundedDigits(const NumberParts& n, uint16_t decimals) {
   }
   // Exponent zeros and padding are already "0"; only written fraction digits
   // (and the digit that decides the rounding) come from the text.
-  for (uint16_t j = 0; j < decimals && j < n.fraction.len; j++) d.at[integers + j] = n.fraction.ptr[j];
+  for (uint16_t j = 0; j < decimals && j < n.fraction.len; j++)
+    d.at[integers + j] = n.fraction.ptr[j];
   if (decimals < n.fraction.len && n.fraction.ptr[decimals] >= '5') {
     uint32_t i = integers + decimals - 1;
     while (d.at[i] == '9') d.at[i--] = '0';
@@ -97,20 +102,24 @@ Digits RoundedDigits(const NumberParts& n, uint16_t decimals) {
   return d;
 }
 
-// Fills the mask; `lost` tells whether integer digits or the sign found no room.
-TextSlice FillMask(TextSlice mask, TextSlice number, bool builtin, bool* lost,
-                   bool* complete) {
+// Fills the mask; `fits` tells whether the text was wholly a number and its
+// integer digits and sign all found room.
+TextSlice FillMask(TextSlice mask, TextSlice number, bool builtin, bool* fits) {
   if (Code c = SliceStatus(mask)) return ErrorText(c);
   if (Code c = SliceStatus(number)) return ErrorText(c);
   const NumberFormat& fmt = numberFormat(builtin);
   const uint16_t point = FindChar(mask, '.', true);
   const uint16_t int_end = point == NotFound ? mask.len : point;
   uint16_t decimals = 0;
-  for (uint16_t p = int_end; p < mask.len; p++) decimals += IsDigitPosition(mask.ptr[p]) ? 1 : 0;
+  for (uint16_t p = int_end; p < mask.len; p++) {
+    if (IsDigitPosition(mask.ptr[p])) decimals++;
+  }
 
   AreaMark mark;
-  const NumberParts n = ReadNumber(number);
-  *complete = n.complete;
+  NumberParts n = ReadNumber(number);
+  // Zeros beyond the mask's length could only show that digits are lost, and
+  // one past it already shows that.
+  n.exponent = std::min<uint32_t>(n.exponent, mask.len + 1u);
   const Digits d = RoundedDigits(n, decimals);
   if (d.code != 0) return ErrorText(d.code);
   char* out = PushBytesAddress(mask.len, 255);
@@ -150,30 +159,28 @@ TextSlice FillMask(TextSlice mask, TextSlice number, bool builtin, bool* lost,
   bool sign_lost = false;
   if (n.negative && !zero) {
     const uint16_t p = static_cast<uint16_t>(leftmost - 1);
-    const bool room = leftmost > 0 && out[p] == ' ' &&
-                      (IsDigitPosition(mask.ptr[p]) || mask.ptr[p] == ',');
+    const bool room =
+        leftmost > 0 && out[p] == ' ' && (IsDigitPosition(mask.ptr[p]) || mask.ptr[p] == ',');
     if (room) out[p] = '-';
     sign_lost = !room;
   }
-  *lost = left > 0 || sign_lost;
+  *fits = n.complete && left == 0 && !sign_lost;
   return mark.Result(MakeText(out, mask.len));
 }
 
 }  // namespace
 
 TextSlice formatNumber(TextSlice mask, TextSlice number, bool builtin) {
-  bool lost = false;
-  bool complete = true;
-  return FillMask(mask, number, builtin, &lost, &complete);
+  bool fits = true;
+  return FillMask(mask, number, builtin, &fits);
 }
 
 TextSlice formatNumberToFit(TextSlice mask, TextSlice number, bool builtin) {
-  bool lost = false;
-  bool complete = true;
+  bool fits = true;
   AreaMark mark;
-  TextSlice result = FillMask(mask, number, builtin, &lost, &complete);
+  TextSlice result = FillMask(mask, number, builtin, &fits);
   if (result.is_error()) return result;
-  if (lost || !complete) return ErrorText(err::DataOutBound);
+  if (!fits) return ErrorText(err::DataOutBound);
   return mark.Result(result);
 }
 

@@ -84,4 +84,30 @@ inline constexpr uint16_t kGroupRecordBuffers = 6;
 // Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
 inline constexpr uint16_t kMacroArguments = 6;
 
+// Window layer: open windows it keeps, application fonts, the longest face
+// name, the default maximum of a window text, and "system default" for a
+// window's position or size.
+inline constexpr uint16_t kMaxWindows = 32;
+inline constexpr uint16_t kMaxFonts = 7;
+inline constexpr uint16_t kFontFaceMax = 31;
+inline constexpr uint16_t kWindowTextMax = 384;
+inline constexpr uint16_t kUseDefault = 65535;
+
+// Bracket expansion: replacements in one text before it is taken for a loop.
+inline constexpr uint16_t kMaxBracketExpansions = 4096;
+
+// Expressions: nesting of operands, groups and evaluations past which an
+// evaluation stops (each level takes machine stack), the decimals a number
+// may carry (_PRECIS is taken within 0..4), and the characters of a number
+// text's integer part.
+inline constexpr uint16_t kMaxExpressionDepth = 200;
+inline constexpr int kMaxPrecision = 4;
+inline constexpr uint16_t kNumberIntegerChars = 20;
+// Variables: environment group 12 holds the name lists (slot 0 integer,
+// 1 numeric, 2 text, 3 arrays), group 13 the text values by index.
+inline constexpr uint16_t kGroupVariableNames = 12;
+inline constexpr uint16_t kGroupTextValues = 13;
+// Arguments a call or an indexed name passes at most.
+inline constexpr uint16_t kMaxArguments = 16;
+
 }  // namespace rt

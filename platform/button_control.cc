@@ -6,7 +6,9 @@ namespace platform {
 
 namespace {
 
-uint32_t Kind(const WindowData& w) { return w.style & style::kButtonKindMask; }
+uint32_t Kind(const WindowData& w) {
+  return w.style & style::kButtonKindMask;
+}
 
 bool CheckKind(uint32_t kind) {
   return kind == style::kButtonCheckBox || kind == style::kButtonAutoCheckBox;

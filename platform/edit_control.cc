@@ -13,8 +13,12 @@ uint32_t Limit(const WindowData& w) {
   return w.edit.limit != 0 ? std::min(w.edit.limit, kMaxWindowText) : kMaxWindowText;
 }
 
-bool MultiLine(const WindowData& w) { return (w.style & style::kEditMultiLine) != 0; }
-bool ReadOnly(const WindowData& w) { return (w.style & style::kEditReadOnly) != 0; }
+bool MultiLine(const WindowData& w) {
+  return (w.style & style::kEditMultiLine) != 0;
+}
+bool ReadOnly(const WindowData& w) {
+  return (w.style & style::kEditReadOnly) != 0;
+}
 
 Selection Selected(const WindowData& w) {
   return Selection{std::min(w.edit.anchor, w.edit.caret), std::max(w.edit.anchor, w.edit.caret)};

@@ -16,11 +16,11 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"enter", key::kEnter}, {"esc", key::kEsc},         {"tab", key::kTab},
-    {"space", key::kSpace}, {"up", key::kUp},           {"down", key::kDown},
-    {"left", key::kLeft},   {"right", key::kRight},     {"pgup", key::kPgUp},
-    {"pgdn", key::kPgDn},   {"home", key::kHome},       {"end", key::kEnd},
-    {"del", key::kDel},     {"ins", key::kIns},         {"backspace", key::kBackspace},
+    {"enter", key::kEnter}, {"esc", key::kEsc},     {"tab", key::kTab},
+    {"space", key::kSpace}, {"up", key::kUp},       {"down", key::kDown},
+    {"left", key::kLeft},   {"right", key::kRight}, {"pgup", key::kPgUp},
+    {"pgdn", key::kPgDn},   {"home", key::kHome},   {"end", key::kEnd},
+    {"del", key::kDel},     {"ins", key::kIns},     {"backspace", key::kBackspace},
 };
 
 struct AnswerName {
@@ -33,7 +33,9 @@ constexpr AnswerName kAnswers[] = {
     {"cancel", BoxAnswer::Cancel}, {"retry", BoxAnswer::Retry},
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,7 +62,9 @@ ScriptEvent Error(std::string message) {
   return e;
 }
 
-std::string Echo(std::string_view word) { return QuoteText(word.substr(0, kEchoMax)); }
+std::string Echo(std::string_view word) {
+  return QuoteText(word.substr(0, kEchoMax));
+}
 
 // A decimal number of up to 18 digits, or -1.
 int64_t Number(std::string_view s) {
@@ -223,8 +227,8 @@ ScriptEvent ParseScriptLine(std::string_view line) {
     if (e.number < 0 || e.number > kMaxPause) return Error("bad pause " + Echo(arg));
     return e;
   }
-  for (const auto& [word, kind] : {std::pair{"close", EventKind::kClose},
-                                   std::pair{"dump", EventKind::kDump}}) {
+  for (const auto& [word, kind] :
+       {std::pair{"close", EventKind::kClose}, std::pair{"dump", EventKind::kDump}}) {
     if (!SameWord(verb, word)) continue;
     if (!arg.empty()) return Error(std::string(word) + " takes no argument");
     ScriptEvent e;
@@ -266,8 +270,7 @@ bool ScriptPeek(ScriptReader& reader, ScriptEvent* event) {
       break;
     }
     reader.next_line++;
-    reader.next = too_long ? Error("line longer than " + std::to_string(kMaxScriptLine) +
-                                   " bytes")
+    reader.next = too_long ? Error("line longer than " + std::to_string(kMaxScriptLine) + " bytes")
                            : ParseScriptLine(line);
     reader.has_next = reader.next.kind != EventKind::kNone;
   }

@@ -39,4 +39,16 @@ void InputClose(WindowId window) {
   if (IsWindow(window) && IsEnabled(window)) PostMessage(window, msg::kClose, 0, 0);
 }
 
+void CloseTopForGood(WindowId* asked) {
+  WindowId top = ActiveWindow();
+  if (top == 0 && !TopLevelWindows().empty()) top = TopLevelWindows().back();
+  if (top == 0) return;
+  if (top == *asked) {
+    DestroyWindow(top);
+    return;
+  }
+  *asked = top;
+  PostMessage(top, msg::kClose, 0, 0);
+}
+
 }  // namespace platform

@@ -26,4 +26,10 @@ void InputClick(WindowId window);
 // The close box of a top-level window.
 void InputClose(WindowId window);
 
+// When input has ended for good: the top window (the active one, else the
+// topmost) is asked to close as by its close box; when it is still the top
+// at the next call (`asked` remembers it), it is destroyed, so that the
+// windows always run out.
+void CloseTopForGood(WindowId* asked);
+
 }  // namespace platform

@@ -9,9 +9,13 @@ namespace platform {
 
 namespace {
 
-int32_t Count(const WindowData& w) { return static_cast<int32_t>(w.list.items.size()); }
+int32_t Count(const WindowData& w) {
+  return static_cast<int32_t>(w.list.items.size());
+}
 
-int32_t VisibleRows(const WindowData& w) { return std::max(w.rect.height / Cell().height, 1); }
+int32_t VisibleRows(const WindowData& w) {
+  return std::max(w.rect.height / Cell().height, 1);
+}
 
 // Keeps the selection in view.
 void Reveal(WindowData& w) {
@@ -30,7 +34,9 @@ void MoveSelection(WindowData& w, int32_t to) {
   Notify(w.id, notify::kSelChange);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // The next item after the selection whose first character is `c`.
 int32_t FindByInitial(const WindowData& w, char c) {

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind,
-                     BoxIcon icon) {
+BoxAnswer MessageBox(std::string_view caption, std::string_view text, BoxKind kind, BoxIcon icon) {
   return CurrentFrontEnd().message_box(caption, text, kind, icon);
 }
 

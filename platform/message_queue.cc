@@ -60,7 +60,9 @@ bool PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t l
   return true;
 }
 
-void PostQuit(WindowId window) { PostMessage(window, msg::kQuit, 0, 0); }
+void PostQuit(WindowId window) {
+  PostMessage(window, msg::kQuit, 0, 0);
+}
 
 bool PeekMessage(Message* out, WindowId filter, bool remove) {
   std::deque<Message>& messages = Q().messages;
@@ -104,9 +106,13 @@ intptr_t DispatchMessage(const Message& message) {
   return SendMessage(message.window, message.message, message.wparam, message.lparam);
 }
 
-void DiscardMessages() { Q().messages.clear(); }
+void DiscardMessages() {
+  Q().messages.clear();
+}
 
-size_t WaitingMessages() { return Q().messages.size(); }
+size_t WaitingMessages() {
+  return Q().messages.size();
+}
 
 bool SetTimer(WindowId window, uint32_t id, uint32_t ms) {
   if (!IsWindow(window)) return false;

@@ -67,9 +67,13 @@ void SetCellSize(int32_t width, int32_t height) {
   if (height > 0) M().cell.height = height;
 }
 
-CellSize Cell() { return M().cell; }
+CellSize Cell() {
+  return M().cell;
+}
 
-int32_t CaptionHeight() { return M().cell.height; }
+int32_t CaptionHeight() {
+  return M().cell.height;
+}
 
 void SetScreenCells(int32_t columns, int32_t rows) {
   if (columns > 0) M().columns = columns;

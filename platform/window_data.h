@@ -18,7 +18,7 @@ namespace platform {
 struct EditState {
   uint32_t caret = 0;
   uint32_t anchor = 0;  // the selection runs between anchor and caret
-  uint32_t limit = 0;  // 0: no limit below the text maximum
+  uint32_t limit = 0;   // 0: no limit below the text maximum
   uint32_t scroll = 0;  // first character shown
 };
 

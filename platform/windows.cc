@@ -83,7 +83,9 @@ bool RegisterWindowClass(std::string_view name, WindowProc procedure) {
   return true;
 }
 
-bool IsClassRegistered(std::string_view name) { return FindClass(name) != nullptr; }
+bool IsClassRegistered(std::string_view name) {
+  return FindClass(name) != nullptr;
+}
 
 WindowId CreateWindow(const WindowSpec& spec) {
   const WindowClass* window_class = FindClass(spec.class_name);
@@ -163,7 +165,9 @@ void DestroyAllWindows() {
   R().active = 0;
 }
 
-bool IsWindow(WindowId window) { return FindWindow(window) != nullptr; }
+bool IsWindow(WindowId window) {
+  return FindWindow(window) != nullptr;
+}
 
 intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   const WindowData* w = FindWindow(window);
@@ -212,8 +216,8 @@ WindowProc SetProcedure(WindowId window, WindowProc procedure) {
   return old;
 }
 
-intptr_t CallProcedure(WindowProc procedure, WindowId window, uint32_t message,
-                       uintptr_t wparam, intptr_t lparam) {
+intptr_t CallProcedure(WindowProc procedure, WindowId window, uint32_t message, uintptr_t wparam,
+                       intptr_t lparam) {
   if (procedure == nullptr || !IsWindow(window)) return 0;
   return procedure(window, message, wparam, lparam);
 }
@@ -286,7 +290,9 @@ WindowId TopLevel(WindowId window) {
   return w != nullptr ? w->id : 0;
 }
 
-std::vector<WindowId> TopLevelWindows() { return R().z_order; }
+std::vector<WindowId> TopLevelWindows() {
+  return R().z_order;
+}
 
 void EnableWindow(WindowId window, bool enabled) {
   WindowData* w = FindWindow(window);
@@ -332,10 +338,18 @@ void ActivateWindow(WindowId window) {
     SendMessage(old, msg::kActivate, 0, 0);
     SendMessage(top, msg::kActivate, 1, 0);
   }
-  if (R().active == top && TopLevel(R().focus) != top) SetFocus(top);
+  if (R().active != top) return;
+  if (TopLevel(R().focus) != top) {
+    SetFocus(top);
+  } else if (R().focus == top) {
+    // Controls made since it got the focus: pass it on to one.
+    SendMessage(top, msg::kSetFocus, top, 0);
+  }
 }
 
-WindowId ActiveWindow() { return R().active; }
+WindowId ActiveWindow() {
+  return R().active;
+}
 
 void SetFocus(WindowId window) {
   if (window != 0 && !IsWindow(window)) return;
@@ -357,7 +371,9 @@ void SetFocus(WindowId window) {
   SendMessage(window, msg::kSetFocus, old, 0);
 }
 
-WindowId FocusedWindow() { return R().focus; }
+WindowId FocusedWindow() {
+  return R().focus;
+}
 
 WindowId NextTabStop(WindowId parent, WindowId from, bool backwards) {
   const WindowData* p = FindWindow(parent);
@@ -443,6 +459,8 @@ void SetStatusLine(WindowId window, bool on) {
   if (WindowData* w = FindWindow(window)) w->status_line = on;
 }
 
-void SetDestroyHook(DestroyHook hook) { R().destroy_hook = hook; }
+void SetDestroyHook(DestroyHook hook) {
+  R().destroy_hook = hook;
+}
 
 }  // namespace platform

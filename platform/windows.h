@@ -51,8 +51,8 @@ intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr
 intptr_t DefaultProcedure(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Replaces the window's procedure and gives the one it had.
 WindowProc SetProcedure(WindowId window, WindowProc procedure);
-intptr_t CallProcedure(WindowProc procedure, WindowId window, uint32_t message,
-                       uintptr_t wparam, intptr_t lparam);
+intptr_t CallProcedure(WindowProc procedure, WindowId window, uint32_t message, uintptr_t wparam,
+                       intptr_t lparam);
 
 // One value the window's owner may keep with it.
 void SetUserData(WindowId window, intptr_t value);

@@ -3,7 +3,7 @@
 # when everything is already there.
 set -eu
 
-packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev"
+packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux"
 
 missing=""
 for p in $packages; do

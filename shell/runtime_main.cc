@@ -20,6 +20,8 @@
 #include "shell/paths/folders.h"
 #include "shell/paths/runtime_names.h"
 #include "shell/trace_log.h"
+#include "shell/app_fonts.h"
+#include "shell/message_loop.h"
 #include "shell/window_layer.h"
 
 namespace rt {
@@ -141,14 +143,14 @@ Code MainRun(const RuntimeArgs& args) {
     code = OpenStartMenu(menu);
   }
   if (code != 0) ShowError(code);
-  if (code == 0 && OpenWindowCount() != 0) RunMessageLoop(nullptr);
+  if (code == 0 && OpenWindowCount() != 0) RunMessageLoop(0);
   return code;
 }
 
 }  // namespace
 
 uint16_t RuntimeMain(const RuntimeArgs& args) {
-  SetProgramInstance(args.instance);
+  StartWindowLayer();
   Code code = MemoryInit();
   if (code == 0) {
     AreaMark mark;
@@ -162,8 +164,9 @@ uint16_t RuntimeMain(const RuntimeArgs& args) {
 
   Code run = MainRun(args);
   Code end = args.startup ? args.startup(startup::kPhaseEnd) : 0;
-  MemoryShutdown();
+  // Windows still open (after a quit) go before the leak check.
   WindowLayerReset();
+  MemoryShutdown();
   if (run >= err::FirstError) return run;
   if (run == 0 && end >= err::FirstError) return end;
   return 0;

@@ -1,69 +1,180 @@
 #include "shell/window_layer.h"
 
 #include <algorithm>
-#include <array>
+#include <string_view>
 
-#include "foundation/env_slots.h"
+#include "foundation/messages.h"
 #include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
-#include "shell/paths/folders.h"
+#include "foundation/text.h"
+#include "platform/message_box.h"
+#include "platform/message_queue.h"
+#include "platform/metrics.h"
+#include "platform/windows.h"
+#include "shell/app_fonts.h"
 
 namespace rt {
 
 namespace {
 
-constexpr uint16_t kMaxFonts = 8;
+constexpr int16_t kAppWindowValue = -1;
+constexpr uint32_t kEditBase = 0x50010080;  // child, visible, tab stop, auto scroll
+constexpr char kRightAlignedTypes[] = "NL123456789";
 
-struct WindowLayerState {
-  void* instance = nullptr;
-  uint16_t screen_width = 0;
-  uint16_t screen_height = 0;
-  uint16_t font_count = 0;
-  std::array<FontSpec, kMaxFonts> fonts{};
-};
+std::string_view View(TextSlice t) {
+  return t.is_error() ? std::string_view() : std::string_view(t.ptr, t.len);
+}
 
-WindowLayerState state;
+// Message boxes: owned by the top window; with none open, what waits in
+// the queue is stale and is dropped first.
+BoxButton ShowBoxOverWindows(TextSlice caption, TextSlice text, int kind, bool owned) {
+  using platform::BoxIcon;
+  using platform::BoxKind;
+  if (owned && TopWindow() == 0) platform::DiscardMessages();
+  BoxKind buttons = BoxKind::Ok;
+  BoxIcon icon = BoxIcon::Information;
+  switch (kind) {
+    case box::kInfo:
+      break;
+    case box::kWarning:
+      icon = BoxIcon::Exclamation;
+      break;
+    case box::kOkCancel:
+      buttons = BoxKind::OkCancel;
+      break;
+    case box::kStop:
+      icon = BoxIcon::Stop;
+      break;
+    case box::kRetryCancel:
+      buttons = BoxKind::RetryCancel;
+      icon = BoxIcon::Stop;
+      break;
+    case box::kYesNo:
+      buttons = BoxKind::YesNo;
+      break;
+    case box::kYesNoCancel:
+      buttons = BoxKind::YesNoCancel;
+      break;
+    default:
+      icon = BoxIcon::None;
+      break;
+  }
+  switch (platform::MessageBox(View(caption), View(text), buttons, icon)) {
+    case platform::BoxAnswer::Ok:
+      return BoxButton::Ok;
+    case platform::BoxAnswer::Cancel:
+      return BoxButton::Cancel;
+    case platform::BoxAnswer::Retry:
+      return BoxButton::Retry;
+    case platform::BoxAnswer::Yes:
+      return BoxButton::Yes;
+    case platform::BoxAnswer::No:
+      return BoxButton::No;
+  }
+  return BoxButton::None;
+}
+
+void LeaveStack(platform::WindowId window) {
+  UnregisterWindow(window);
+}
 
 }  // namespace
 
-void SetProgramInstance(void* instance) { state.instance = instance; }
-
-void SetScreenArea(uint16_t width, uint16_t height) {
-  state.screen_width = width;
-  state.screen_height = height;
+void StartWindowLayer() {
+  platform::SetDestroyHook(&LeaveStack);
+  SetMessageBoxOwner(&ShowBoxOverWindows);
 }
 
-uint16_t RegisterFont(uint16_t height, uint16_t width, uint16_t weight, TextSlice face) {
-  if (state.font_count == kMaxFonts || face.is_error()) return err::Any;
-  FontSpec& font = state.fonts[state.font_count];
-  font.height = height;
-  font.width = width;
-  font.weight = weight;
-  size_t n = std::min<size_t>(face.len, sizeof font.face - 1);
-  std::copy_n(face.ptr, n, font.face);
-  font.face[n] = '\0';
-  return state.font_count++;
+void WindowLayerReset() {
+  platform::SetDestroyHook(nullptr);
+  platform::DestroyAllWindows();
+  platform::ResetMessageQueue();
+  ClearWindowStack();
+  ClearFonts();
+  SetScreenArea(0, 0);
+  SetMessageBoxOwner(nullptr);
 }
 
-const FontSpec* ApplicationFont(uint16_t n) {
-  return n < state.font_count ? &state.fonts[n] : nullptr;
+WindowHandle CreateAppWindow(TextSlice class_name, TextSlice title, uint32_t style, int32_t x,
+                             int32_t y, int32_t width, int32_t height,
+                             platform::WindowProc procedure) {
+  const std::string_view name = View(class_name);
+  if (!platform::IsClassRegistered(name)) {
+    platform::RegisterWindowClass(name,
+                                  procedure != nullptr ? procedure : &platform::DefaultProcedure);
+  }
+  const ScreenArea area = CurrentScreenArea();
+  if (width == kUseDefault || height == kUseDefault) {
+    width = area.width / 2;
+    height = area.height / 2;
+  }
+  if (x == kUseDefault || y == kUseDefault) {
+    const Position centred = CentredPosition(width, height);
+    x = centred.x;
+    y = centred.y;
+  }
+  const WindowHandle owner = TopWindow();
+  const bool modal = (style & kModalStyle) != 0;
+  if (modal) platform::EnableWindow(owner, false);
+
+  platform::WindowSpec spec;
+  spec.class_name = name;
+  spec.text = View(title);
+  spec.style = style;
+  spec.rect = platform::Rect{x, y, width, height};
+  spec.parent = owner;
+  const WindowHandle window = platform::CreateWindow(spec);
+  if (window != 0 && RegisterWindow(window, kAppWindowValue) != 0) return window;
+  if (!modal) return window;
+  // A modal window that is not on the stack could never end its loop, and
+  // its owner would stay disabled.
+  platform::EnableWindow(owner, true);
+  platform::DestroyWindow(window);
+  if (owner != 0) platform::SetFocus(owner);
+  return 0;
 }
 
-// Reading the file needs parameter blocks, which are still to come.
-Code LoadFontFile() {
-  AreaMark mark;
-  if (FindInFolders(EnvGet(0, slot::kDataFolders), T("KVFONT.PPN")).empty()) return err::Any;
-  return FeatureRemoved("LoadFontFile");
+void SetTitle(WindowHandle window, TextSlice title) {
+  platform::SetWindowText(window, View(title));
 }
 
-// Menu windows are still to come.
-Code OpenStartMenu(TextSlice) { return FeatureRemoved("OpenMenuWindow"); }
+Code SetControlText(int32_t id, TextSlice text) {
+  const platform::WindowId control = platform::Control(TopWindow(), id);
+  if (control == 0 || text.is_error()) return err::WindowsControlError;
+  platform::SetWindowText(control, View(text));
+  return 0;
+}
 
-// No window can be open yet, so the loop has nothing to pump.
-void RunMessageLoop(void*) {}
+TextSlice WindowText(WindowHandle window, uint16_t maximum) {
+  if (!platform::IsWindow(window)) return ErrorText(err::BadInputData);
+  if (maximum == kUseDefault) maximum = kWindowTextMax;
+  const std::string text = platform::WindowText(window);
+  const size_t n = std::min<size_t>(text.size(), maximum);
+  const Code code = Push(MakeText(text.data(), static_cast<uint32_t>(n)));
+  return code == 0 ? Top() : ErrorText(code);
+}
 
-uint16_t OpenWindowCount() { return 0; }
+Position CursorPosition() {
+  const platform::Point p = platform::CursorPosition();
+  return Position{p.x, p.y};
+}
 
-void WindowLayerReset() { state = WindowLayerState{}; }
+void PaintPanel(WindowHandle window, TextSlice text) {
+  platform::SetPanelText(window, View(text));
+}
+
+uint32_t EditStyle(char type, bool has_edit_position, bool read_only) {
+  const uint32_t base = type == 'L' ? kEditBase | platform::style::kEditRight : kEditBase;
+  if (!has_edit_position || read_only) return base | platform::style::kEditReadOnly;
+  if (type == 'P') return base | platform::style::kEditPassword;
+  if (type != '\0' && std::string_view(kRightAlignedTypes).find(type) != std::string_view::npos) {
+    return base | platform::style::kEditRight;
+  }
+  return base;
+}
+
+Code OpenStartMenu(TextSlice) {
+  return FeatureRemoved("OpenMenuWindow");
+}
 
 }  // namespace rt

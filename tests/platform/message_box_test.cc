@@ -4,12 +4,21 @@
 
 #include <string>
 
+#include "platform/headless.h"
+
 namespace {
 
 using platform::BoxAnswer;
 using platform::BoxKind;
 
-TEST(MessageBoxTest, PrintsTheLineAndTakesTheFirstButton) {
+// Without a script every box takes the first button of its kind.
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::StartHeadlessWith(nullptr, false); }
+  void TearDown() override { platform::UseFrontEnd(nullptr); }
+};
+
+TEST_F(MessageBoxTest, PrintsTheLineAndTakesTheFirstButton) {
   const struct {
     BoxKind kind;
     BoxAnswer answer;
@@ -28,11 +37,18 @@ TEST(MessageBoxTest, PrintsTheLineAndTakesTheFirstButton) {
   }
 }
 
-TEST(MessageBoxTest, WritesBytesAsTheyAre) {
+TEST_F(MessageBoxTest, WritesBytesAsTheyAre) {
   const std::string text("Se\xF1or\0x", 8);  // Windows-1252, and a NUL
   ::testing::internal::CaptureStderr();
   platform::MessageBox("", text, BoxKind::Ok);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), ": " + text + "\n");
+}
+
+TEST_F(MessageBoxTest, KnowsTheButtonsOfEachKind) {
+  EXPECT_TRUE(platform::HasButton(BoxKind::YesNoCancel, BoxAnswer::Cancel));
+  EXPECT_FALSE(platform::HasButton(BoxKind::YesNo, BoxAnswer::Cancel));
+  EXPECT_FALSE(platform::HasButton(BoxKind::Ok, BoxAnswer::Retry));
+  EXPECT_TRUE(platform::HasButton(BoxKind::RetryCancel, BoxAnswer::Retry));
 }
 
 }  // namespace

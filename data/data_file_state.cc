@@ -1,0 +1,162 @@
+// The engine's per-file state, key values and record reads and writes.
+#include "data/data_file_state.h"
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/record_buffers.h"
+#include "data/stream_table.h"
+#include "foundation/error_latch.h"
+#include "foundation/text.h"
+
+namespace rt {
+
+namespace {
+
+static_assert(sizeof(off_t) == 8, "record offsets need 64-bit file positions");
+
+DataFile g_files[kMaxFiles];
+
+std::FILE* DataStream(const DataFile& d) {
+  StreamSlot* slot = StreamAt(d.stream);
+  return slot == nullptr ? nullptr : slot->file;
+}
+
+off_t RecordOffset(const DataFile& d, uint32_t record) {
+  return static_cast<off_t>(uint64_t{record} * d.record_length);
+}
+
+}  // namespace
+
+DataFile* fileSlot(uint16_t file) {
+  return file >= 1 && file <= kMaxFiles ? &g_files[file - 1] : nullptr;
+}
+
+DataFile* fileState(uint16_t file) {
+  return file <= fileCount() ? fileSlot(file) : nullptr;
+}
+
+DataFile* openState(uint16_t file, bool indexed, Code* code) {
+  DataFile* d = fileState(file);
+  *code = d == nullptr             ? err::InternalError
+          : d->stream < 0          ? err::FileNotInit
+          : indexed && !d->indexed ? err::IndexCmdError
+                                   : err::Ok;
+  return *code == err::Ok ? d : nullptr;
+}
+
+void buildKeyValue(const KeyIndex& key, const char* record, char* out) {
+  for (uint8_t i = 0; i < key.parts.count; i++) {
+    std::memcpy(out, record + key.parts.part[i].offset, key.parts.part[i].length);
+    out += key.parts.part[i].length;
+  }
+}
+
+void holdKeyValues(DataFile& d, uint32_t record, const char* bytes) {
+  for (KeyIndex& key : d.keys) {
+    buildKeyValue(key, bytes, key.values.data() + size_t{record} * key.length);
+  }
+  d.known[record] = 1;
+}
+
+const char* heldKeyValue(DataFile& d, uint16_t k, uint32_t record) {
+  if (!d.known[record]) {
+    Code code = readRecordBytes(d, record, d.record.data());
+    if (code != err::Ok) {
+      std::memset(d.record.data(), ' ', d.record.size());
+      d.read_fault = code;
+    }
+    holdKeyValues(d, record, d.record.data());
+    // A value that could not be read is not kept: the next search tries again.
+    if (code != err::Ok) d.known[record] = 0;
+  }
+  const KeyIndex& key = d.keys[k - 1];
+  return key.values.data() + size_t{record} * key.length;
+}
+
+uint32_t lowerBoundPrefix(DataFile& d, uint16_t k, const char* text, uint16_t length) {
+  return orderPartition(d.keys[k - 1].order, [&](uint32_t r) {
+    return std::memcmp(heldKeyValue(d, k, r), text, length) < 0;
+  });
+}
+
+uint32_t upperBoundValue(DataFile& d, uint16_t k, const char* value) {
+  const uint16_t length = d.keys[k - 1].length;
+  return orderPartition(d.keys[k - 1].order, [&](uint32_t r) {
+    return std::memcmp(heldKeyValue(d, k, r), value, length) <= 0;
+  });
+}
+
+Code locateEntry(DataFile& d, uint16_t k, uint32_t record, uint32_t* position) {
+  KeyIndex& key = d.keys[k - 1];
+  const char* value = heldKeyValue(d, k, record);
+  const uint64_t stamp = key.stamps[record];
+  uint32_t at = orderPartition(key.order, [&](uint32_t r) {
+    int c = std::memcmp(heldKeyValue(d, k, r), value, key.length);
+    return c < 0 || (c == 0 && key.stamps[r] < stamp);
+  });
+  if (at < key.order.size && orderAt(key.order, at) == record) {
+    *position = at;
+    return err::Ok;
+  }
+  // The order and the values disagree (another process changed records):
+  // the entry is found by its record number.
+  at = 0;
+  for (const std::vector<uint32_t>& chunk : key.order.chunks) {
+    for (uint32_t r : chunk) {
+      if (r == record) {
+        *position = at;
+        return err::Ok;
+      }
+      at++;
+    }
+  }
+  return err::InternalError;
+}
+
+uint32_t currentPosition(DataFile& d, uint32_t fallback) {
+  uint32_t at = fallback;
+  if (d.current != kNoRecord && locateEntry(d, d.current_key, d.current, &at) != err::Ok) {
+    at = fallback;
+  }
+  return at;
+}
+
+Code readRecordBytes(const DataFile& d, uint32_t record, char* out) {
+  std::FILE* f = DataStream(d);
+  if (f == nullptr || fseeko(f, RecordOffset(d, record), SEEK_SET) != 0 ||
+      std::fread(out, 1, d.record_length, f) != d.record_length) {
+    return err::DiskReadError;
+  }
+  return err::Ok;
+}
+
+Code writeRecordBytes(const DataFile& d, uint32_t record, const char* bytes) {
+  std::FILE* f = DataStream(d);
+  bool whole = f != nullptr && fseeko(f, RecordOffset(d, record), SEEK_SET) == 0 &&
+               std::fwrite(bytes, 1, d.record_length, f) == d.record_length;
+  // A write that cannot reach the file must fail now, before the index
+  // records it.
+  whole = f != nullptr && std::fflush(f) == 0 && whole;
+  return whole ? err::Ok : fileError(err::DiskWriteError, d.data_path);
+}
+
+Code fileError(Code code, const std::string& path) {
+  SetErrorText(code, MakeText(path.data(), static_cast<uint32_t>(path.size())), false);
+  LatchError(1, mod::DataFile, code, code);
+  return code;
+}
+
+Code takeRecord(uint16_t file, DataFile& d, uint32_t record) {
+  if (Code code = readRecordBytes(d, record, d.record.data())) return code;
+  Code code = setBuffer(file, buffer::kWorking, MakeText(d.record.data(), d.record_length));
+  if (code == err::Ok) code = copyBuffer(file, 1);
+  if (code != err::Ok) return code;
+  if (!d.known[record]) holdKeyValues(d, record, d.record.data());
+  d.current = record;
+  return err::Ok;
+}
+
+}  // namespace rt

@@ -1,0 +1,103 @@
+// Internal to the data file engine: the state of each open file and the
+// steps its operations share.
+//
+// Each open file holds its whole index in memory: per key, the order of the
+// live records (KeyOrder) and each record's key value, read from the data
+// file the first time a search needs it and kept from then on, so a search
+// never reads the data file twice for one record. Among equal key values an
+// entry's stamp gives its place: entries read from the index file get their
+// position, later ones ever greater stamps, so "after the last equal" is
+// where a new entry goes and (value, stamp) finds any entry by search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/dictionary.h"
+#include "data/key_order.h"
+#include "foundation/text_slice.h"
+
+namespace rt {
+
+inline constexpr uint32_t kNoRecord = 0xFFFFFFFF;
+
+struct KeyIndex {
+  KeyParts parts;
+  uint16_t length = 0;
+  std::vector<char> values;      // `length` bytes per record number
+  std::vector<uint64_t> stamps;  // per record number
+  KeyOrder order;
+};
+
+struct DataFile {
+  int stream = -1;  // the data file's stream; -1 when the file is closed
+  uint16_t flags = 0;
+  uint16_t current_key = 1;
+  Code status = 2;               // of the last read, move, insert, ...
+  uint32_t position = 0;         // in the current key's order
+  uint32_t current = kNoRecord;  // the record the buffers were read from
+  bool indexed = false;          // false when opened without index
+  bool modified = false;         // the index differs from its file
+  bool lock_held = false;        // this process made the lock file
+  uint16_t record_length = 0;
+  uint32_t records = 0;        // N + F: record numbers in use
+  std::vector<uint32_t> free;  // oldest deletion first
+  std::vector<KeyIndex> keys;  // at least one
+  std::vector<uint8_t> known;  // per record: its key values are held
+  uint64_t next_stamp = 0;
+  Code read_fault = 0;                           // a key value could not be read (136)
+  std::string data_path, index_path, lock_path;  // runtime paths
+  std::vector<char> record;                      // one record, for reading key values
+};
+
+// The file's state; null for a number that is not a file.
+DataFile* fileState(uint16_t file);
+// The state kept for file number 1..kMaxFiles, whatever the dictionary now
+// holds (closing at the end of a run needs no dictionary); null otherwise.
+DataFile* fileSlot(uint16_t file);
+// The state of an open file: 141 for a number that is not a file, 169 when
+// it is not open. `indexed` also asks for its index: 144 when it was opened
+// without one.
+DataFile* openState(uint16_t file, bool indexed, Code* code);
+
+inline uint32_t liveCount(const DataFile& d) {
+  return d.keys[0].order.size;
+}
+inline KeyIndex& currentKey(DataFile& d) {
+  return d.keys[d.current_key - 1];
+}
+
+// The key's value built from a record's bytes, into `out` (key length bytes).
+void buildKeyValue(const KeyIndex& key, const char* record, char* out);
+// The record's held value of key k, read from the data file when not held.
+// A failed read leaves spaces and sets read_fault.
+const char* heldKeyValue(DataFile& d, uint16_t k, uint32_t record);
+// Holds the record's key values, built from its bytes.
+void holdKeyValues(DataFile& d, uint32_t record, const char* bytes);
+
+// First position whose key value, over the text's length, is not below the
+// text.
+uint32_t lowerBoundPrefix(DataFile& d, uint16_t k, const char* text, uint16_t length);
+// First position whose key value is above `value` (a whole key value).
+uint32_t upperBoundValue(DataFile& d, uint16_t k, const char* value);
+// The position of the record's entry in key k's order: by its value and
+// stamp, or when the order does not agree with its values, by record number.
+// 141 when the record has no entry.
+Code locateEntry(DataFile& d, uint16_t k, uint32_t record, uint32_t* position);
+// The position of the current record's entry in the current key, or the
+// given fallback when there is none.
+uint32_t currentPosition(DataFile& d, uint32_t fallback);
+
+// Reads record r into `out`; 136 when short. Offsets are 64-bit.
+Code readRecordBytes(const DataFile& d, uint32_t record, char* out);
+// Writes a record; 137, latched for the "DataFile" module, on failure.
+Code writeRecordBytes(const DataFile& d, uint32_t record, const char* bytes);
+
+// Sets the error text to `path` and latches `code` for the "DataFile" module.
+Code fileError(Code code, const std::string& path);
+
+// Reads record r into buffer 1 and 2, and makes it current.
+Code takeRecord(uint16_t file, DataFile& d, uint32_t record);
+
+}  // namespace rt

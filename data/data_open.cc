@@ -1,0 +1,261 @@
+// Opening and closing data files: the lock file, the data stream and the
+// index loaded into memory and written back.
+#include <algorithm>
+#include <string>
+
+#include "data/data_file_state.h"
+#include "data/data_files.h"
+#include "data/index_image.h"
+#include "data/record_buffers.h"
+#include "data/streams.h"
+#include "foundation/error_latch.h"
+#include "foundation/string_area.h"
+#include "foundation/text.h"
+#include "platform/exclusive_file.h"
+#include "platform/native_file.h"
+
+namespace rt {
+
+namespace {
+
+constexpr uint16_t kKindBase = 1;
+constexpr uint16_t kKindData = 2;
+constexpr uint16_t kKindIndex = 3;
+constexpr uint16_t kNoFieldCheck = 65535;
+constexpr char kLockExtension[] = "lock";
+constexpr char kLockContent[] = " ";
+
+std::string Str(TextSlice t) {
+  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
+}
+
+TextSlice Slice(const std::string& s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+
+// The stored paths and the key layout of a file about to be opened.
+Code Describe(uint16_t file, DataFile& d) {
+  AreaMark mark;
+  TextSlice data = filePath(file, kKindData);
+  TextSlice index = filePath(file, kKindIndex);
+  TextSlice base = filePath(file, kKindBase);
+  for (TextSlice t : {data, index, base}) {
+    if (Code code = SliceStatus(t)) return code;
+  }
+  d.data_path = Str(data);
+  d.index_path = Str(index);
+  d.lock_path = Str(base) + "." + kLockExtension;
+  d.record_length = recordLength(file);
+  d.record.assign(d.record_length, ' ');
+  const uint16_t count = keyCount(file);
+  d.keys.assign(std::max<uint16_t>(count, 1), KeyIndex{});
+  for (uint16_t k = 1; k <= count; k++) {
+    if (Code code = keyParts(file, k, &d.keys[k - 1].parts)) return code;
+    d.keys[k - 1].length = keyLength(file, k, 0);
+  }
+  return err::Ok;
+}
+
+Code OpenDataStream(const DataFile& d, uint16_t flags) {
+  const TextSlice path = Slice(d.data_path);
+  if (!(flags & fileopen::kReadOnly))
+    return streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+  Code s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
+  if (s >= err::FirstError) {
+    // A read-only opening of a file never written finds it empty.
+    Code made = streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+    if (made < err::FirstError) streamClose(made);
+    s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
+  }
+  return s;
+}
+
+// Takes the index image into memory: per key its order and each entry's
+// stamp, its position. Key values are read when first needed.
+void TakeImage(DataFile& d, IndexImage& image) {
+  const uint32_t live = image.live;
+  d.records = live + static_cast<uint32_t>(image.free.size());
+  d.free = std::move(image.free);
+  for (size_t k = 0; k < d.keys.size(); k++) {
+    KeyIndex& key = d.keys[k];
+    const uint32_t* entries = image.arrays.data() + k * live;
+    orderAssign(key.order, entries, live);
+    key.values.assign(size_t{d.records} * key.length, ' ');
+    key.stamps.assign(d.records, 0);
+    for (uint32_t i = 0; i < live; i++) key.stamps[entries[i]] = i;
+  }
+  d.known.assign(d.records, 0);
+  d.next_stamp = live;
+}
+
+Code IndexUnusable(const DataFile& d, const char* why) {
+  return fileError(err::DiskIO, d.index_path + ": " + why);
+}
+
+// Loads the index, which must account for exactly the records of the data
+// file: one that does not is stale or damaged, and using it would put new
+// records over live ones.
+Code LoadIndex(DataFile& d, bool read_only) {
+  settleIndex(d.index_path);
+  auto status = platform::StatFile(d.data_path);
+  const uint64_t size = status ? static_cast<uint64_t>(status->size) : 0;
+  if (size % d.record_length != 0) {
+    return fileError(err::DiskIO, d.data_path + ": the data file is not a whole number of records");
+  }
+  const uint64_t data_records = size / d.record_length;
+  IndexImage image;
+  IndexFault fault = readIndexImage(d.index_path, static_cast<uint16_t>(d.keys.size()), &image);
+  if (fault == IndexFault::Missing || fault == IndexFault::Empty) {
+    if (data_records != 0) return IndexUnusable(d, indexFaultText(fault));
+    // A new file: its index is written at the close.
+    d.modified = !read_only;
+  } else if (fault != IndexFault::None) {
+    return IndexUnusable(d, indexFaultText(fault));
+  }
+  const uint64_t counted = image.live + uint64_t{image.free.size()};
+  if (counted < data_records) {
+    return IndexUnusable(d, "the data file holds records the index does not count");
+  }
+  if (counted > data_records) {
+    return IndexUnusable(d, "the index counts records the data file does not hold");
+  }
+  TakeImage(d, image);
+  d.indexed = true;
+  return err::Ok;
+}
+
+// Opens the data stream and, unless kDataOnly, the index; nothing stays
+// open on failure. The lock file is the caller's.
+Code OpenState(uint16_t file, uint16_t flags, DataFile& d) {
+  const bool lock_held = d.lock_held;
+  d = DataFile{};
+  d.lock_held = lock_held;
+  if (Code code = Describe(file, d)) return code;
+  if (d.record_length == 0) return err::DataOutBound;
+  Code s = OpenDataStream(d, flags);
+  if (s >= err::FirstError) {
+    SetErrorText(err::Any, Slice(d.data_path), false);
+    return err::Any;
+  }
+  d.stream = s;
+  d.flags = flags;
+  if (!(flags & fileopen::kDataOnly)) {
+    if (Code code = LoadIndex(d, flags & fileopen::kReadOnly)) {
+      streamClose(d.stream);
+      d.stream = -1;
+      return code;
+    }
+  }
+  return err::Ok;
+}
+
+IndexImage ImageOf(const DataFile& d) {
+  IndexImage image;
+  image.live = liveCount(d);
+  image.free = d.free;
+  image.arrays.reserve(size_t{image.live} * d.keys.size());
+  for (const KeyIndex& key : d.keys) orderCopyOut(key.order, image.arrays);
+  return image;
+}
+
+void DropLock(DataFile& d) {
+  if (d.lock_held) platform::RemoveFile(d.lock_path);
+  d.lock_held = false;
+}
+
+// Writes the index when it changed and closes the data stream; the file's
+// state is reset, and the lock file removed unless `keep_lock`.
+Code CloseState(DataFile& d, bool keep_lock) {
+  Code code = err::Ok;
+  if (d.indexed && d.modified && writeIndexImage(d.index_path, ImageOf(d)) != err::Ok) {
+    code = fileError(err::DiskIO, d.index_path);
+  }
+  streamClose(d.stream);
+  if (!keep_lock) DropLock(d);
+  const bool lock_held = d.lock_held;
+  d = DataFile{};
+  d.lock_held = lock_held;
+  return code;
+}
+
+// Takes the lock of an exclusive opening: this process's own lock stays.
+Code TakeLock(uint16_t file, DataFile& d) {
+  if (d.lock_held) return err::Ok;
+  AreaMark mark;
+  const std::string path = Str(filePath(file, kKindBase)) + "." + kLockExtension;
+  if (!platform::CreateNewFile(path, kLockContent)) return fileError(err::PermissionDenied, path);
+  d.lock_path = path;
+  d.lock_held = true;
+  return err::Ok;
+}
+
+}  // namespace
+
+Code openFile(uint16_t file, uint16_t flags) {
+  if (flags & fileopen::kMakeCurrent) setCurrentFile(file);
+  if (Code code = checkField(file, kNoFieldCheck)) return code;
+  DataFile& d = *fileState(file);
+  const uint16_t mode = flags & static_cast<uint16_t>(~fileopen::kMakeCurrent);
+  if (d.stream >= 0 && d.flags == mode) return err::Ok;
+  if (recordBuffer(file, buffer::kPair).is_error()) {
+    if (Code code = createBuffers(file)) return code;
+  }
+  const bool exclusive = mode & fileopen::kExclusive;
+  if (exclusive) {
+    if (Code code = TakeLock(file, d)) return code;
+  }
+  Code code = d.stream >= 0 ? CloseState(d, exclusive) : err::Ok;
+  if (code == err::Ok) code = OpenState(file, mode, d);
+  if (code != err::Ok) {
+    DropLock(d);
+    return code;
+  }
+  if (!d.indexed) return err::Ok;
+  code = moveTo(file, moveflag::kTop);
+  return code >= err::FirstError ? code : err::Ok;
+}
+
+Code closeFile(uint16_t file) {
+  DataFile* d = fileState(file);
+  if (d == nullptr) return err::InternalError;
+  return d->stream >= 0 ? CloseState(*d, false) : err::Ok;
+}
+
+Code reopenFile(uint16_t file) {
+  Code code;
+  DataFile* d = openState(file, false, &code);
+  if (d == nullptr) return code;
+  const uint16_t flags = d->flags, key = d->current_key;
+  const uint32_t current = d->current, position = d->position;
+  const Code last = d->status;
+  code = CloseState(*d, true);
+  if (code == err::Ok) code = OpenState(file, flags, *d);
+  if (code != err::Ok) {
+    DropLock(*d);
+    return code == err::Any ? err::FileIO : code;
+  }
+  d->current_key = key;
+  d->status = last;
+  d->current = current;
+  if (d->indexed) {
+    d->position = std::min(position, liveCount(*d));
+    if (current != kNoRecord &&
+        (current >= d->records || locateEntry(*d, key, current, &d->position) != err::Ok)) {
+      d->current = kNoRecord;
+    }
+  }
+  return err::Ok;
+}
+
+Code closeAllFiles() {
+  Code first = err::Ok;
+  for (uint16_t f = 1; f <= kMaxFiles; f++) {
+    DataFile& d = *fileSlot(f);
+    if (d.stream < 0) continue;
+    Code code = CloseState(d, false);
+    if (first == err::Ok) first = code;
+  }
+  return first;
+}
+
+}  // namespace rt

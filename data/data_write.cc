@@ -1,0 +1,164 @@
+// Inserting, updating and deleting records. Each operation first finds every
+// position it will change, then writes the record, and only when the write
+// succeeded changes the index: a failed write leaves the index as it was.
+#include <cstring>
+#include <vector>
+
+#include "data/data_file_state.h"
+#include "data/data_files.h"
+#include "data/record_buffers.h"
+#include "foundation/text.h"
+
+namespace rt {
+
+namespace {
+
+constexpr char kLineField[] = "N_LINE";
+constexpr uint16_t kNoField = 65535;
+
+// Where one key's entry of a record goes.
+struct EntryMove {
+  bool changed = false;
+  uint32_t from = 0;  // the entry's position now
+  uint32_t to = 0;    // its position once the entry is out of the order
+};
+
+void AddRecordNumber(DataFile& d) {
+  d.records++;
+  for (KeyIndex& key : d.keys) {
+    key.values.resize(key.values.size() + key.length, ' ');
+    key.stamps.push_back(0);
+  }
+  d.known.push_back(0);
+}
+
+// Status kRepeatedKey when another record comes first under the new
+// record's current-key value; files with line numbers expect repeats.
+Code RepeatStatus(uint16_t file, DataFile& d, uint32_t record) {
+  if (fieldNumber(file, T(kLineField)) != kNoField) return filestatus::kFound;
+  const uint16_t k = d.current_key;
+  const char* value = heldKeyValue(d, k, record);
+  const uint32_t first = lowerBoundPrefix(d, k, value, d.keys[k - 1].length);
+  return orderAt(d.keys[k - 1].order, first) == record ? filestatus::kFound
+                                                       : filestatus::kRepeatedKey;
+}
+
+Code NoCurrentRecord(DataFile& d) {
+  d.status = filestatus::kEndOfFile;
+  return d.status;
+}
+
+}  // namespace
+
+Code insertRecord(uint16_t file) {
+  Code code;
+  DataFile* d = openState(file, true, &code);
+  if (d == nullptr) return code;
+  const TextSlice working = recordBuffer(file, buffer::kWorking);
+  if (Code bad = SliceStatus(working)) return bad;
+  const uint32_t record = d->free.empty() ? d->records : d->free.back();
+  std::vector<uint32_t> to(d->keys.size());
+  std::vector<char> value;
+  d->read_fault = 0;
+  for (uint16_t k = 1; k <= d->keys.size(); k++) {
+    const KeyIndex& key = d->keys[k - 1];
+    value.resize(key.length);
+    buildKeyValue(key, working.ptr, value.data());
+    to[k - 1] = upperBoundValue(*d, k, value.data());
+  }
+  if (d->read_fault) return d->read_fault;
+  if (Code failed = writeRecordBytes(*d, record, working.ptr)) return failed;
+  if (record == d->records) {
+    AddRecordNumber(*d);
+  } else {
+    d->free.pop_back();
+  }
+  holdKeyValues(*d, record, working.ptr);
+  for (size_t k = 0; k < d->keys.size(); k++) {
+    d->keys[k].stamps[record] = d->next_stamp;
+    orderInsert(d->keys[k].order, to[k], record);
+  }
+  d->next_stamp++;
+  d->modified = true;
+  copyBuffer(file, 1);
+  d->current = record;
+  d->position = to[d->current_key - 1];
+  d->status = RepeatStatus(file, *d, record);
+  return d->status;
+}
+
+Code updateRecord(uint16_t file) {
+  Code code;
+  DataFile* d = openState(file, true, &code);
+  if (d == nullptr) return code;
+  if (d->current == kNoRecord) return NoCurrentRecord(*d);
+  if (!isModified(file)) return err::Ok;
+  const TextSlice working = recordBuffer(file, buffer::kWorking);
+  if (Code bad = SliceStatus(working)) return bad;
+  const uint32_t record = d->current;
+  std::vector<EntryMove> moves(d->keys.size());
+  std::vector<char> value;
+  d->read_fault = 0;
+  for (uint16_t k = 1; k <= d->keys.size(); k++) {
+    const KeyIndex& key = d->keys[k - 1];
+    value.resize(key.length);
+    buildKeyValue(key, working.ptr, value.data());
+    if (std::memcmp(heldKeyValue(*d, k, record), value.data(), key.length) == 0) continue;
+    EntryMove& move = moves[k - 1];
+    move.changed = true;
+    if (Code missing = locateEntry(*d, k, record, &move.from)) return missing;
+    move.to = upperBoundValue(*d, k, value.data());
+    if (move.to > move.from) move.to--;
+  }
+  if (d->read_fault) return d->read_fault;
+  if (Code failed = writeRecordBytes(*d, record, working.ptr)) return failed;
+  holdKeyValues(*d, record, working.ptr);
+  for (size_t k = 0; k < d->keys.size(); k++) {
+    if (!moves[k].changed) continue;
+    KeyIndex& key = d->keys[k];
+    orderErase(key.order, moves[k].from);
+    orderInsert(key.order, moves[k].to, record);
+    key.stamps[record] = d->next_stamp;
+    d->modified = true;
+  }
+  d->next_stamp++;
+  copyBuffer(file, 1);
+  d->position = currentPosition(*d, d->position);
+  d->status = filestatus::kFound;
+  return d->status;
+}
+
+Code deleteRecord(uint16_t file, uint16_t flags) {
+  Code code;
+  DataFile* d = openState(file, true, &code);
+  if (d == nullptr) return code;
+  if (d->current == kNoRecord) return NoCurrentRecord(*d);
+  const TextSlice working = recordBuffer(file, buffer::kWorking);
+  if (Code bad = SliceStatus(working)) return bad;
+  const uint32_t record = d->current;
+  std::vector<uint32_t> at(d->keys.size());
+  d->read_fault = 0;
+  for (uint16_t k = 1; k <= d->keys.size(); k++) {
+    if (Code missing = locateEntry(*d, k, record, &at[k - 1])) return missing;
+  }
+  if (d->read_fault) return d->read_fault;
+  std::vector<char> deleted(working.ptr, working.ptr + working.len);
+  deleted[0] = kDeletedRecordMark;
+  if (Code failed = writeRecordBytes(*d, record, deleted.data())) return failed;
+  const KeyIndex& current = currentKey(*d);
+  const char* held = heldKeyValue(*d, d->current_key, record);
+  const std::vector<char> followed(held, held + current.length);
+  for (size_t k = 0; k < d->keys.size(); k++) orderErase(d->keys[k].order, at[k]);
+  d->free.push_back(record);
+  d->modified = true;
+  setBuffer(file, buffer::kWorking, MakeText(deleted.data(), d->record_length));
+  d->current = kNoRecord;
+  d->position = at[d->current_key - 1];
+  d->status = filestatus::kFound;
+  if (!(flags & kDeleteReadNext)) return d->status;
+  return readByKey(file, kCurrentKeyNumber,
+                   MakeText(followed.data(), static_cast<uint32_t>(followed.size())),
+                   findflag::kNextGreater);
+}
+
+}  // namespace rt

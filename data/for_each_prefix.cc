@@ -1,0 +1,73 @@
+// Walking the records under a key prefix, updating each after its handler.
+#include <algorithm>
+#include <string>
+
+#include "data/data_file_state.h"
+#include "data/data_files.h"
+#include "data/record_buffers.h"
+#include "foundation/tables.h"
+
+namespace rt {
+
+namespace {
+
+// _RELRES, the second system variable, and the value that tells a relation
+// run the record was made for it.
+constexpr uint16_t kRelResVariable = 1;
+constexpr int16_t kRelResInserted = 4;
+
+struct SavedState {
+  uint16_t key;
+  Code status;
+  uint32_t position;
+  uint32_t current;
+  std::string buffers;
+};
+
+Code Walk(uint16_t file, DataFile& d, TextSlice text, uint16_t flags, PrefixHandler handler,
+          void* argument) {
+  Code status = readByKey(file, d.current_key, text, 0);
+  if (status >= err::FirstError) return status;
+  if (status != filestatus::kFound && (flags & kInsertMissing)) {
+    clearBuffers(file, 1);
+    if (Code code = setKeyFields(file, d.current_key, text)) return code;
+    status = insertRecord(file);
+    if (status >= err::FirstError) return status;
+    SysIntSet(kRelResVariable, kRelResInserted);
+    d.status = filestatus::kFound;
+  }
+  for (;;) {
+    status = prefixCheck(file, 0, text);
+    if (status != filestatus::kFound) break;
+    if (Code code = handler(file, argument); code >= err::FirstError) return code;
+    if (Code code = updateRecord(file); code >= err::FirstError) return code;
+    status = moveTo(file, moveflag::kNext);
+    if (status >= err::FirstError) return status;
+  }
+  return status >= err::FirstError ? status : err::Ok;
+}
+
+}  // namespace
+
+Code forEachPrefix(uint16_t file, uint16_t key, TextSlice text, uint16_t flags,
+                   PrefixHandler handler, void* argument) {
+  Code code;
+  DataFile* d = openState(file, true, &code);
+  if (d == nullptr) return code;
+  if (Code bad = checkKey(file, key)) return bad;
+  const TextSlice pair = recordBuffer(file, buffer::kPair);
+  if (Code bad = SliceStatus(pair)) return bad;
+  SavedState saved{d->current_key, d->status, d->position, d->current,
+                   std::string(pair.ptr, pair.len)};
+  d->current_key = key;
+  code = Walk(file, *d, text, flags, handler, argument);
+  d->current_key = saved.key;
+  d->status = saved.status;
+  d->current = saved.current;
+  d->read_fault = 0;
+  d->position = currentPosition(*d, std::min(saved.position, liveCount(*d)));
+  setBuffer(file, buffer::kPair, MakeText(saved.buffers.data(), pair.len));
+  return code;
+}
+
+}  // namespace rt

@@ -1,0 +1,161 @@
+// Reading, writing and settling index files.
+#include "data/index_image.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/native_file.h"
+
+namespace rt {
+
+namespace {
+
+using platform::OpenMode;
+
+constexpr uint32_t kHeaderBytes = 8;
+constexpr uint32_t kEntryBytes = 4;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+int32_t Decode(const unsigned char* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
+}
+
+void Encode(uint32_t v, unsigned char* p) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+  p[2] = static_cast<unsigned char>(v >> 16);
+  p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Every record number in range, the free list and each array free of repeats
+// and of each other: each array is then exactly the live records.
+bool EntriesPossible(const IndexImage& image, uint16_t arrays) {
+  const uint32_t records = image.live + static_cast<uint32_t>(image.free.size());
+  std::vector<uint16_t> seen(records, 0);  // 0 unseen, 1 free, 2 + a in array a
+  for (uint32_t r : image.free) {
+    if (r >= records || seen[r] != 0) return false;
+    seen[r] = 1;
+  }
+  for (uint16_t a = 0; a < arrays; a++) {
+    const uint32_t* entries = image.arrays.data() + size_t{a} * image.live;
+    for (uint32_t i = 0; i < image.live; i++) {
+      uint32_t r = entries[i];
+      if (r >= records || seen[r] == 1 || seen[r] == 2 + a) return false;
+      seen[r] = static_cast<uint16_t>(2 + a);
+    }
+  }
+  return true;
+}
+
+IndexFault ReadAll(std::FILE* f, std::vector<unsigned char>& bytes) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return IndexFault::Unreadable;
+  long size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) return IndexFault::Unreadable;
+  bytes.resize(static_cast<size_t>(size));
+  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return IndexFault::Unreadable;
+  return IndexFault::None;
+}
+
+}  // namespace
+
+const char* indexFaultText(IndexFault fault) {
+  switch (fault) {
+    case IndexFault::None:
+      return "the index is sound";
+    case IndexFault::Missing:
+      return "the index file is missing";
+    case IndexFault::Empty:
+      return "the index file is empty";
+    case IndexFault::Unreadable:
+      return "the index file cannot be read";
+    case IndexFault::Short:
+      return "the index file is shorter than its counts ask for";
+    case IndexFault::Long:
+      return "the index file is longer than its counts ask for";
+    case IndexFault::Counts:
+      return "the index file holds a negative count";
+    case IndexFault::Entries:
+      return "the index file holds impossible record numbers";
+  }
+  return "";
+}
+
+IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* image) {
+  *image = IndexImage{};
+  if (!platform::Exists(path)) return IndexFault::Missing;
+  File f(platform::OpenFile(path, OpenMode::Read));
+  if (f == nullptr) return IndexFault::Unreadable;
+  std::vector<unsigned char> bytes;
+  if (IndexFault fault = ReadAll(f.get(), bytes); fault != IndexFault::None) return fault;
+  if (bytes.empty()) return IndexFault::Empty;
+  if (bytes.size() < kHeaderBytes) return IndexFault::Short;
+  int32_t free_count = Decode(bytes.data());
+  int32_t live = Decode(bytes.data() + 4);
+  if (free_count < 0 || live < 0) return IndexFault::Counts;
+  const uint64_t entries = uint64_t(free_count) + uint64_t(live) * arrays;
+  const uint64_t want = kHeaderBytes + entries * kEntryBytes;
+  if (bytes.size() < want) return IndexFault::Short;
+  if (bytes.size() > want) return IndexFault::Long;
+  const unsigned char* p = bytes.data() + kHeaderBytes;
+  image->live = static_cast<uint32_t>(live);
+  image->free.resize(static_cast<size_t>(free_count));
+  for (uint32_t& r : image->free) {
+    r = static_cast<uint32_t>(Decode(p));
+    p += kEntryBytes;
+  }
+  image->arrays.resize(size_t{image->live} * arrays);
+  for (uint32_t& r : image->arrays) {
+    r = static_cast<uint32_t>(Decode(p));
+    p += kEntryBytes;
+  }
+  if (!EntriesPossible(*image, arrays)) return IndexFault::Entries;
+  return IndexFault::None;
+}
+
+Code writeIndexImage(const std::string& path, const IndexImage& image) {
+  std::vector<unsigned char> bytes(kHeaderBytes +
+                                   (image.free.size() + image.arrays.size()) * kEntryBytes);
+  Encode(static_cast<uint32_t>(image.free.size()), bytes.data());
+  Encode(image.live, bytes.data() + 4);
+  unsigned char* p = bytes.data() + kHeaderBytes;
+  for (uint32_t r : image.free) {
+    Encode(r, p);
+    p += kEntryBytes;
+  }
+  for (uint32_t r : image.arrays) {
+    Encode(r, p);
+    p += kEntryBytes;
+  }
+  const std::string temporary = path + kIndexTemporarySuffix;
+  platform::RemoveFile(temporary);
+  std::FILE* f = platform::OpenFile(temporary, OpenMode::Write);
+  if (f == nullptr) return err::DiskIO;
+  bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  whole = std::fclose(f) == 0 && whole;
+  if (!whole) {
+    platform::RemoveFile(temporary);
+    return err::DiskIO;
+  }
+  if (platform::Exists(path) && !platform::RemoveFile(path)) {
+    platform::RemoveFile(temporary);
+    return err::DiskIO;
+  }
+  return platform::RenameFile(temporary, path) ? err::Ok : err::DiskIO;
+}
+
+void settleIndex(const std::string& path) {
+  const std::string temporary = path + kIndexTemporarySuffix;
+  if (!platform::Exists(temporary)) return;
+  if (platform::Exists(path)) {
+    platform::RemoveFile(temporary);
+  } else {
+    platform::RenameFile(temporary, path);
+  }
+}
+
+}  // namespace rt

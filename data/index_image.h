@@ -1,0 +1,61 @@
+// The index file as it lies on disk, read and written whole.
+//
+// The file is signed 32-bit little-endian values: F, the count of free
+// record numbers; N, the count of live records; the F free record numbers in
+// order of deletion; then, for each key of the file (one array when it has
+// none), the N live record numbers in that key's order.
+//
+// A new index is written to a file beside the old one (the index path with
+// kIndexTemporarySuffix), which then takes the old one's place; the old one
+// is removed only once the new one is complete, so after a crash at any point
+// the index is either the old one or the new one. settleIndex finishes a
+// replacement that a crash interrupted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/codes.h"
+
+namespace rt {
+
+inline constexpr const char kIndexTemporarySuffix[] = ".new";
+
+struct IndexImage {
+  uint32_t live = 0;             // N
+  std::vector<uint32_t> free;    // F record numbers, oldest deletion first
+  std::vector<uint32_t> arrays;  // arrays x N record numbers, key 1 first
+};
+
+// Why an index could not be read.
+enum class IndexFault {
+  None,
+  Missing,     // no file
+  Empty,       // a file of no bytes
+  Unreadable,  // the file cannot be opened or read
+  Short,       // fewer bytes than its counts ask for, or fewer than 8
+  Long,        // more bytes than its counts ask for
+  Counts,      // a negative count
+  Entries,     // a record number outside 0..N+F-1, a record twice in one
+               // array or in the free list, or a free record in an array
+};
+
+// A line of text naming the fault, for messages.
+const char* indexFaultText(IndexFault fault);
+
+// Reads the index at the runtime path `path` for a file of `arrays` key
+// arrays (at least 1) and checks that its entries are possible.
+IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* image);
+
+// Writes the image through the temporary file and its rename. 130 when any
+// step fails; the old index is then still in its place, or, when only the
+// rename failed, the complete new one waits beside it for settleIndex.
+Code writeIndexImage(const std::string& path, const IndexImage& image);
+
+// Finishes an interrupted replacement: a complete new index without the old
+// one takes its place; a new index beside the old one is an unfinished write
+// and is removed.
+void settleIndex(const std::string& path);
+
+}  // namespace rt

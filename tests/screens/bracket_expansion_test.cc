@@ -1,0 +1,110 @@
+// Bracket expansion. Contents are looked up as names (which needs no
+// evaluator) or are the empty expression; expressions with values wait for
+// the evaluator.
+#include "screens/bracket_expansion.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "foundation/codes.h"
+#include "foundation/env_slots.h"
+#include "foundation/memory.h"
+#include "foundation/string_area.h"
+#include "foundation/text.h"
+
+namespace rt {
+namespace {
+
+using namespace expand;
+
+std::string S(TextSlice t) {
+  if (t.is_error()) return "<error " + std::to_string(t.len) + ">";
+  return std::string(t.ptr, t.len);
+}
+
+class BracketExpansionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(MemoryInit(), 0); }
+  void TearDown() override { EXPECT_EQ(MemoryShutdown(), 0); }
+
+  static std::string Expand(const char* text, uint16_t bits, const char* names = "") {
+    AreaMark mark;
+    const uint16_t before = Mark();
+    const std::string out = S(ExpandBrackets(T(text), bits, T(names)));
+    EXPECT_LE(Mark(), before + 1) << "one entry at most";
+    return out;
+  }
+};
+
+TEST_F(BracketExpansionTest, ExpandsByTheBits) {
+  const struct {
+    const char* text;
+    uint16_t bits;
+    const char* names;
+    const char* result;
+  } cases[] = {
+      {"no brackets", 0, "", "no brackets"},
+      {"a]b[c", 0, "", "a]b[c"},                // no pair
+      {"x]A[]B", 0, "", "x]AB"},                // the empty expression is an empty text
+      {"'[A]'", kLookUpNames, "A:1", "'[A]'"},  // inside quotes: left alone
+      {"'[A]'", kPlainSearch | kLookUpNames, "A:1", "'1'"},
+      {"Customer [COD]", kLookUpNames, "COD:00123", "Customer 00123"},
+      {"[[X]]", kLookUpNames, "X:Y Y:Z", "[Y]"},  // the search goes on after «Y»
+      {"[[X]]", kLookUpNames | kRescan, "X:Y Y:Z", "Z"},
+      {"<[A]>", kLookUpNames, "A:' x '", "<x>"},
+      {"<[A]>", kLookUpNames | kKeepBlanks, "A:' x '", "< x >"},
+      {"[A]", kLookUpNames | kQuote, "A:\"x\"y", "'\"X\"Y'"},
+      {"[A]", kLookUpNames | kQuote | kDoubleQuote, "A:b", "\"B\""},
+      {"[A]", kLookUpNames | kQuote | kDoubleQuote, "A:\"'x'\"", "\"'x'\""},
+      {"[]", kQuote | kDoubleQuote, "", "\"\""},
+      {"[RATE%]", 0, "", "RATE%"},  // a name ending in "%" stands for itself
+      {"[RATE%]", kLookUpNames, "", ""},
+      {"[RATE%]", kLookUpNames, "RATE%:5", "5"},
+      {"\\{A\\}", kBraceEscapes, "", "[A]"},  // not evaluated
+      {"\\{{A\\}}", kBraceEscapes, "", "\\{A\\}"},
+      {"[A]\\{B\\}", kLookUpNames | kBraceEscapes, "A:1", "1[B]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Expand(c.text, c.bits, c.names), c.result) << c.text << " bits " << c.bits;
+  }
+}
+
+TEST_F(BracketExpansionTest, NamesComeFromTheCommandLineAndTheEnvironment) {
+  ASSERT_EQ(EnvSet(0, slot::kCommandLine, T("prog.exe /CODE:77 /other:'ab cd'")), 0);
+  setenv("CORVANE_BRACKET_TEST", "from env", 1);
+  EXPECT_EQ(Expand("[code]", kLookUpNames), "77");  // the other case is tried too
+  EXPECT_EQ(Expand("[OTHER]", kLookUpNames), "ab cd");
+  EXPECT_EQ(Expand("[CODE]", kLookUpNames, "CODE:1"), "1");  // the list goes first
+  EXPECT_EQ(Expand("[CORVANE_BRACKET_TEST]", kLookUpNames), "from env");
+  unsetenv("CORVANE_BRACKET_TEST");
+}
+
+TEST_F(BracketExpansionTest, FailuresGiveOneErrorAndNoPartialText) {
+  // Quoting a value that holds both quotes.
+  EXPECT_EQ(Expand("ok [A]", kLookUpNames | kQuote, "A:\"a'b\""), "<error 163>");
+  // A value that expands to itself, again and again.
+  EXPECT_EQ(Expand("x[A]", kLookUpNames | kRescan, "A:[A]"), "<error 129>");
+  EXPECT_EQ(Expand("x[A]", kLookUpNames | kRescan, "A:y[A]"), "<error 129>");
+  // A value that doubles itself passes 65535 bytes first.
+  EXPECT_EQ(Expand("[A]", kLookUpNames | kRescan, "A:[A][A]"), "<error 146>");
+  // Without kRescan the same values expand once.
+  EXPECT_EQ(Expand("x[A]", kLookUpNames, "A:[A]"), "x[A]");
+  // An expression that cannot be evaluated ends the whole expansion.
+  const std::string bad = Expand("[A] then [1+]", kLookUpNames, "A:1");
+  EXPECT_EQ(bad.rfind("<error 1", 0), 0u) << bad;
+  EXPECT_EQ(S(ExpandBrackets(ErrorText(err::FileNotFound), 0, T(""))), "<error 164>");
+}
+
+TEST_F(BracketExpansionTest, ExpandWithNamesAndReplaceDollar) {
+  AreaMark mark;
+  EXPECT_EQ(S(ExpandWithNames(T("'[A]' [B%]"), T("A:x"))), "'X' ");
+  EXPECT_EQ(S(ReplaceDollar(T("'\tCreate New,[$]','x[$]y'"), T("R"))), "'\tCreate New,R','xRy'");
+  EXPECT_EQ(S(ReplaceDollar(T("none"), T("R"))), "none");
+  const std::string big(40000, 'v');
+  EXPECT_EQ(S(ReplaceDollar(T("[$][$]"), MakeText(big.data(), 40000))), "[$][$]");
+}
+
+}  // namespace
+}  // namespace rt
