@@ -14,13 +14,12 @@
 
 namespace {
 
-constexpr uint16_t kStringAreaKb = 512;
 constexpr uint16_t kStartupFlags = 2;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  rt::MemoryConfigure(kStringAreaKb, rt::kKeepSetting);
+  rt::MemoryConfigure(rt::kApplicationStringAreaKb, rt::kKeepSetting);
   rt::SetDefaultGeometry(rt::ScreenGeometry{26, 8, 0, 0, 0, 0});
   rt::SetScreenArea(240, 294);
   rt::RegisterFont(26, 9, 700, rt::T("System"));

@@ -1,21 +1,24 @@
 // The engine's per-file state, key values and record reads and writes.
 #include "data/data_file_state.h"
 
-#include <sys/types.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "data/record_buffers.h"
 #include "data/stream_table.h"
 #include "foundation/error_latch.h"
+#include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "platform/file_positions.h"
 
 namespace rt {
 
 namespace {
 
-static_assert(sizeof(off_t) == 8, "record offsets need 64-bit file positions");
+constexpr uint16_t kKindData = 2;
+constexpr uint16_t kKindIndex = 3;
+constexpr uint16_t kNoFieldCheck = 65535;
 
 DataFile g_files[kMaxFiles];
 
@@ -24,8 +27,9 @@ std::FILE* DataStream(const DataFile& d) {
   return slot == nullptr ? nullptr : slot->file;
 }
 
-off_t RecordOffset(const DataFile& d, uint32_t record) {
-  return static_cast<off_t>(uint64_t{record} * d.record_length);
+// 64-bit: record r x L passes 4 GB long before r runs out.
+uint64_t RecordOffset(const DataFile& d, uint32_t record) {
+  return uint64_t{record} * d.record_length;
 }
 
 }  // namespace
@@ -45,6 +49,25 @@ DataFile* openState(uint16_t file, bool indexed, Code* code) {
           : indexed && !d->indexed ? err::IndexCmdError
                                    : err::Ok;
   return *code == err::Ok ? d : nullptr;
+}
+
+Code fileLayout(uint16_t file, std::string* data_path, std::string* index_path,
+                std::vector<KeyIndex>* keys) {
+  if (Code code = checkField(file, kNoFieldCheck)) return code;
+  AreaMark mark;
+  const TextSlice data = filePath(file, kKindData);
+  const TextSlice index = filePath(file, kKindIndex);
+  if (Code code = SliceStatus(data)) return code;
+  if (Code code = SliceStatus(index)) return code;
+  data_path->assign(data.ptr, data.len);
+  index_path->assign(index.ptr, index.len);
+  const uint16_t count = keyCount(file);
+  keys->assign(std::max<uint16_t>(count, 1), KeyIndex{});
+  for (uint16_t k = 1; k <= count; k++) {
+    if (Code code = keyParts(file, k, &(*keys)[k - 1].parts)) return code;
+    (*keys)[k - 1].length = keyLength(file, k, 0);
+  }
+  return err::Ok;
 }
 
 void buildKeyValue(const KeyIndex& key, const char* record, char* out) {
@@ -126,21 +149,18 @@ uint32_t currentPosition(DataFile& d, uint32_t fallback) {
 
 Code readRecordBytes(const DataFile& d, uint32_t record, char* out) {
   std::FILE* f = DataStream(d);
-  if (f == nullptr || fseeko(f, RecordOffset(d, record), SEEK_SET) != 0 ||
-      std::fread(out, 1, d.record_length, f) != d.record_length) {
-    return err::DiskReadError;
-  }
-  return err::Ok;
+  return f != nullptr && platform::ReadAt(f, RecordOffset(d, record), out, d.record_length)
+             ? err::Ok
+             : err::DiskReadError;
 }
 
 Code writeRecordBytes(const DataFile& d, uint32_t record, const char* bytes) {
   std::FILE* f = DataStream(d);
-  bool whole = f != nullptr && fseeko(f, RecordOffset(d, record), SEEK_SET) == 0 &&
-               std::fwrite(bytes, 1, d.record_length, f) == d.record_length;
-  // A write that cannot reach the file must fail now, before the index
-  // records it.
-  whole = f != nullptr && std::fflush(f) == 0 && whole;
-  return whole ? err::Ok : fileError(err::DiskWriteError, d.data_path);
+  // The write reaches the file now, so a failure is known before the index
+  // records the record.
+  return f != nullptr && platform::WriteAt(f, RecordOffset(d, record), bytes, d.record_length)
+             ? err::Ok
+             : fileError(err::DiskWriteError, d.data_path);
 }
 
 Code fileError(Code code, const std::string& path) {

@@ -11,22 +11,42 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/key_order.h"
 #include "foundation/text_slice.h"
 
 namespace rt {
 
-inline constexpr uint32_t kNoRecord = 0xFFFFFFFF;
+// Bytes that a resize leaves unset: the key values of a record are written
+// before they are first read, and a large block nobody touched costs no
+// memory until a search reaches it.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 struct KeyIndex {
   KeyParts parts;
   uint16_t length = 0;
-  std::vector<char> values;      // `length` bytes per record number
-  std::vector<uint64_t> stamps;  // per record number
+  std::vector<char, UnsetAllocator<char>> values;  // `length` bytes per record number
+  std::vector<uint64_t> stamps;                    // per record number
   KeyOrder order;
 };
 
@@ -67,6 +87,12 @@ inline uint32_t liveCount(const DataFile& d) {
 inline KeyIndex& currentKey(DataFile& d) {
   return d.keys[d.current_key - 1];
 }
+
+// The file's data and index paths and an empty KeyIndex per key (one
+// without parts when the file has no key); the dictionary's error for a
+// number that is not a file.
+Code fileLayout(uint16_t file, std::string* data_path, std::string* index_path,
+                std::vector<KeyIndex>* keys);
 
 // The key's value built from a record's bytes, into `out` (key length bytes).
 void buildKeyValue(const KeyIndex& key, const char* record, char* out);

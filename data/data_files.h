@@ -59,6 +59,7 @@ inline constexpr uint16_t kPrefixBackward = 4;  // prefixCheck: walking backward
 inline constexpr uint16_t kInsertMissing = 4;   // forEachPrefix: insert when absent
 inline constexpr uint16_t kDeleteReadNext = 2;  // deleteRecord: read the follower
 inline constexpr uint16_t kCurrentKeyNumber = 65535;
+inline constexpr uint32_t kNoRecord = 0xFFFFFFFF;  // no current record
 
 // ---- Opening and closing ----
 
@@ -140,7 +141,7 @@ Code forEachPrefix(uint16_t file, uint16_t key, TextSlice text, uint16_t flags,
 Code readRecord(uint16_t file, uint32_t record, uint16_t which);
 // Writes buffer 1 as record r, not touching the index; 137 on failure.
 Code writeRecord(uint16_t file, uint32_t record);
-// The record at the current position of the current key; 0xFFFFFFFF when
+// The record at the current position of the current key; kNoRecord when
 // there is none.
 uint32_t currentRecordNumber(uint16_t file);
 // Makes `key` current (kCurrentKeyNumber keeps it); the position follows the

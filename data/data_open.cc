@@ -19,8 +19,6 @@ namespace rt {
 namespace {
 
 constexpr uint16_t kKindBase = 1;
-constexpr uint16_t kKindData = 2;
-constexpr uint16_t kKindIndex = 3;
 constexpr uint16_t kNoFieldCheck = 65535;
 constexpr char kLockExtension[] = "lock";
 constexpr char kLockContent[] = " ";
@@ -33,26 +31,18 @@ TextSlice Slice(const std::string& s) {
   return MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
 
+// The lock file: the base name alone, so in the current folder.
+std::string LockPath(uint16_t file) {
+  AreaMark mark;
+  return Str(filePath(file, kKindBase)) + "." + kLockExtension;
+}
+
 // The stored paths and the key layout of a file about to be opened.
 Code Describe(uint16_t file, DataFile& d) {
-  AreaMark mark;
-  TextSlice data = filePath(file, kKindData);
-  TextSlice index = filePath(file, kKindIndex);
-  TextSlice base = filePath(file, kKindBase);
-  for (TextSlice t : {data, index, base}) {
-    if (Code code = SliceStatus(t)) return code;
-  }
-  d.data_path = Str(data);
-  d.index_path = Str(index);
-  d.lock_path = Str(base) + "." + kLockExtension;
+  if (Code code = fileLayout(file, &d.data_path, &d.index_path, &d.keys)) return code;
+  d.lock_path = LockPath(file);
   d.record_length = recordLength(file);
   d.record.assign(d.record_length, ' ');
-  const uint16_t count = keyCount(file);
-  d.keys.assign(std::max<uint16_t>(count, 1), KeyIndex{});
-  for (uint16_t k = 1; k <= count; k++) {
-    if (Code code = keyParts(file, k, &d.keys[k - 1].parts)) return code;
-    d.keys[k - 1].length = keyLength(file, k, 0);
-  }
   return err::Ok;
 }
 
@@ -80,7 +70,7 @@ void TakeImage(DataFile& d, IndexImage& image) {
     KeyIndex& key = d.keys[k];
     const uint32_t* entries = image.arrays.data() + k * live;
     orderAssign(key.order, entries, live);
-    key.values.assign(size_t{d.records} * key.length, ' ');
+    key.values.resize(size_t{d.records} * key.length);
     key.stamps.assign(d.records, 0);
     for (uint32_t i = 0; i < live; i++) key.stamps[entries[i]] = i;
   }
@@ -149,13 +139,15 @@ Code OpenState(uint16_t file, uint16_t flags, DataFile& d) {
   return err::Ok;
 }
 
-IndexImage ImageOf(const DataFile& d) {
-  IndexImage image;
-  image.live = liveCount(d);
-  image.free = d.free;
-  image.arrays.reserve(size_t{image.live} * d.keys.size());
-  for (const KeyIndex& key : d.keys) orderCopyOut(key.order, image.arrays);
-  return image;
+// The key orders, chunk by chunk, as the index file lists them.
+std::vector<IndexRun> RunsOf(const DataFile& d) {
+  std::vector<IndexRun> runs;
+  for (const KeyIndex& key : d.keys) {
+    for (const std::vector<uint32_t>& chunk : key.order.chunks) {
+      runs.push_back(IndexRun{chunk.data(), chunk.size()});
+    }
+  }
+  return runs;
 }
 
 void DropLock(DataFile& d) {
@@ -167,7 +159,8 @@ void DropLock(DataFile& d) {
 // state is reset, and the lock file removed unless `keep_lock`.
 Code CloseState(DataFile& d, bool keep_lock) {
   Code code = err::Ok;
-  if (d.indexed && d.modified && writeIndexImage(d.index_path, ImageOf(d)) != err::Ok) {
+  if (d.indexed && d.modified &&
+      writeIndexImage(d.index_path, liveCount(d), d.free, RunsOf(d)) != err::Ok) {
     code = fileError(err::DiskIO, d.index_path);
   }
   streamClose(d.stream);
@@ -181,8 +174,7 @@ Code CloseState(DataFile& d, bool keep_lock) {
 // Takes the lock of an exclusive opening: this process's own lock stays.
 Code TakeLock(uint16_t file, DataFile& d) {
   if (d.lock_held) return err::Ok;
-  AreaMark mark;
-  const std::string path = Str(filePath(file, kKindBase)) + "." + kLockExtension;
+  const std::string path = LockPath(file);
   if (!platform::CreateNewFile(path, kLockContent)) return fileError(err::PermissionDenied, path);
   d.lock_path = path;
   d.lock_held = true;

@@ -26,21 +26,23 @@ struct EntryMove {
 void AddRecordNumber(DataFile& d) {
   d.records++;
   for (KeyIndex& key : d.keys) {
-    key.values.resize(key.values.size() + key.length, ' ');
+    key.values.resize(key.values.size() + key.length);
     key.stamps.push_back(0);
   }
   d.known.push_back(0);
 }
 
-// Status kRepeatedKey when another record comes first under the new
-// record's current-key value; files with line numbers expect repeats.
-Code RepeatStatus(uint16_t file, DataFile& d, uint32_t record) {
-  if (fieldNumber(file, T(kLineField)) != kNoField) return filestatus::kFound;
+// Status kRepeatedKey when the new record, at `position` of the current
+// key, follows another of the same value; files with line numbers expect
+// repeats.
+Code RepeatStatus(uint16_t file, DataFile& d, uint32_t record, uint32_t position) {
+  if (position == 0 || fieldNumber(file, T(kLineField)) != kNoField) return filestatus::kFound;
   const uint16_t k = d.current_key;
-  const char* value = heldKeyValue(d, k, record);
-  const uint32_t first = lowerBoundPrefix(d, k, value, d.keys[k - 1].length);
-  return orderAt(d.keys[k - 1].order, first) == record ? filestatus::kFound
-                                                       : filestatus::kRepeatedKey;
+  const KeyIndex& key = d.keys[k - 1];
+  const uint32_t before = orderAt(key.order, position - 1);
+  return std::memcmp(heldKeyValue(d, k, before), heldKeyValue(d, k, record), key.length) == 0
+             ? filestatus::kRepeatedKey
+             : filestatus::kFound;
 }
 
 Code NoCurrentRecord(DataFile& d) {
@@ -83,7 +85,7 @@ Code insertRecord(uint16_t file) {
   copyBuffer(file, 1);
   d->current = record;
   d->position = to[d->current_key - 1];
-  d->status = RepeatStatus(file, *d, record);
+  d->status = RepeatStatus(file, *d, record, d->position);
   return d->status;
 }
 

@@ -1,8 +1,8 @@
 // The dictionary's builders: files, fields, keys and relations.
 #include "data/dictionary_store.h"
-#include "expr/system_variables.h"
 #include "foundation/env_slots.h"
 #include "foundation/string_area.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
 

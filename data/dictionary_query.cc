@@ -1,9 +1,9 @@
 // Questions to the dictionary about files, fields and keys by number.
 #include "data/dictionary_store.h"
-#include "expr/system_variables.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
 

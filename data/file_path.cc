@@ -1,9 +1,9 @@
 // Physical names of the dictionary's files.
 #include "data/dictionary_store.h"
-#include "expr/system_variables.h"
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
 #include "shell/paths/folders.h"

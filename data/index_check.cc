@@ -9,16 +9,12 @@
 #include "data/data_file_state.h"
 #include "data/index_image.h"
 #include "data/record_buffers.h"
-#include "foundation/string_area.h"
 #include "platform/native_file.h"
 
 namespace rt {
 
 namespace {
 
-constexpr uint16_t kKindData = 2;
-constexpr uint16_t kKindIndex = 3;
-constexpr uint16_t kNoFieldCheck = 65535;
 constexpr uint32_t kRecordsPerRead = 1024;
 constexpr size_t kMostFaults = 50;
 
@@ -37,21 +33,8 @@ struct FileCloser {
 };
 
 Code Describe(uint16_t file, DataScan& scan) {
-  if (Code code = checkField(file, kNoFieldCheck)) return code;
-  AreaMark mark;
-  TextSlice data = filePath(file, kKindData);
-  TextSlice index = filePath(file, kKindIndex);
-  if (Code code = SliceStatus(data)) return code;
-  if (Code code = SliceStatus(index)) return code;
-  scan.data_path.assign(data.ptr, data.len);
-  scan.index_path.assign(index.ptr, index.len);
+  if (Code code = fileLayout(file, &scan.data_path, &scan.index_path, &scan.keys)) return code;
   scan.record_length = recordLength(file);
-  const uint16_t count = keyCount(file);
-  scan.keys.assign(std::max<uint16_t>(count, 1), KeyIndex{});
-  for (uint16_t k = 1; k <= count; k++) {
-    keyParts(file, k, &scan.keys[k - 1].parts);
-    scan.keys[k - 1].length = keyLength(file, k, 0);
-  }
   return err::Ok;
 }
 
@@ -166,20 +149,17 @@ Code rebuildIndex(uint16_t file, std::string* problem) {
   DataScan scan;
   if (Code code = Describe(file, scan)) return code;
   if (!Scan(scan, problem)) return err::DiskIO;
-  IndexImage image;
-  std::vector<uint32_t> live;
-  for (uint32_t r = 0; r < scan.records; r++) {
-    (scan.deleted[r] ? image.free : live).push_back(r);
-  }
-  image.live = static_cast<uint32_t>(live.size());
-  for (const KeyIndex& key : scan.keys) {
-    std::vector<uint32_t> order = live;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return CompareValues(key, a, b) < 0; });
-    image.arrays.insert(image.arrays.end(), order.begin(), order.end());
+  std::vector<uint32_t> free, live;
+  for (uint32_t r = 0; r < scan.records; r++) (scan.deleted[r] ? free : live).push_back(r);
+  std::vector<std::vector<uint32_t>> orders(scan.keys.size(), live);
+  std::vector<IndexRun> runs;
+  for (size_t k = 0; k < scan.keys.size(); k++) {
+    std::stable_sort(orders[k].begin(), orders[k].end(),
+                     [&](uint32_t a, uint32_t b) { return CompareValues(scan.keys[k], a, b) < 0; });
+    runs.push_back(IndexRun{orders[k].data(), orders[k].size()});
   }
   settleIndex(scan.index_path);
-  if (writeIndexImage(scan.index_path, image) != err::Ok) {
+  if (writeIndexImage(scan.index_path, static_cast<uint32_t>(live.size()), free, runs) != err::Ok) {
     *problem = scan.index_path + ": the index cannot be written";
     return err::DiskIO;
   }

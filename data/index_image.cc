@@ -1,6 +1,7 @@
 // Reading, writing and settling index files.
 #include "data/index_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,7 @@ using platform::OpenMode;
 
 constexpr uint32_t kHeaderBytes = 8;
 constexpr uint32_t kEntryBytes = 4;
+constexpr size_t kPieceEntries = 8192;  // values read or written at a time
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -52,13 +54,28 @@ bool EntriesPossible(const IndexImage& image, uint16_t arrays) {
   return true;
 }
 
-IndexFault ReadAll(std::FILE* f, std::vector<unsigned char>& bytes) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return IndexFault::Unreadable;
-  long size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) return IndexFault::Unreadable;
-  bytes.resize(static_cast<size_t>(size));
-  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return IndexFault::Unreadable;
-  return IndexFault::None;
+// Reads `count` values in pieces into `out`.
+bool ReadValues(std::FILE* f, uint32_t* out, size_t count) {
+  unsigned char piece[kPieceEntries * kEntryBytes];
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(kPieceEntries, count - done);
+    if (std::fread(piece, kEntryBytes, n, f) != n) return false;
+    for (size_t i = 0; i < n; i++)
+      out[done + i] = static_cast<uint32_t>(Decode(piece + i * kEntryBytes));
+    done += n;
+  }
+  return true;
+}
+
+bool WriteValues(std::FILE* f, const uint32_t* values, size_t count) {
+  unsigned char piece[kPieceEntries * kEntryBytes];
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(kPieceEntries, count - done);
+    for (size_t i = 0; i < n; i++) Encode(values[done + i], piece + i * kEntryBytes);
+    if (std::fwrite(piece, kEntryBytes, n, f) != n) return false;
+    done += n;
+  }
+  return true;
 }
 
 }  // namespace
@@ -89,53 +106,43 @@ IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* 
   *image = IndexImage{};
   if (!platform::Exists(path)) return IndexFault::Missing;
   File f(platform::OpenFile(path, OpenMode::Read));
-  if (f == nullptr) return IndexFault::Unreadable;
-  std::vector<unsigned char> bytes;
-  if (IndexFault fault = ReadAll(f.get(), bytes); fault != IndexFault::None) return fault;
-  if (bytes.empty()) return IndexFault::Empty;
-  if (bytes.size() < kHeaderBytes) return IndexFault::Short;
-  int32_t free_count = Decode(bytes.data());
-  int32_t live = Decode(bytes.data() + 4);
+  if (f == nullptr || std::fseek(f.get(), 0, SEEK_END) != 0) return IndexFault::Unreadable;
+  const long size = std::ftell(f.get());
+  if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return IndexFault::Unreadable;
+  if (size == 0) return IndexFault::Empty;
+  unsigned char header[kHeaderBytes];
+  if (size < long{kHeaderBytes}) return IndexFault::Short;
+  if (std::fread(header, 1, kHeaderBytes, f.get()) != kHeaderBytes) return IndexFault::Unreadable;
+  const int32_t free_count = Decode(header);
+  const int32_t live = Decode(header + 4);
   if (free_count < 0 || live < 0) return IndexFault::Counts;
-  const uint64_t entries = uint64_t(free_count) + uint64_t(live) * arrays;
-  const uint64_t want = kHeaderBytes + entries * kEntryBytes;
-  if (bytes.size() < want) return IndexFault::Short;
-  if (bytes.size() > want) return IndexFault::Long;
-  const unsigned char* p = bytes.data() + kHeaderBytes;
+  const uint64_t want =
+      kHeaderBytes + (uint64_t(free_count) + uint64_t(live) * arrays) * kEntryBytes;
+  if (uint64_t(size) < want) return IndexFault::Short;
+  if (uint64_t(size) > want) return IndexFault::Long;
   image->live = static_cast<uint32_t>(live);
   image->free.resize(static_cast<size_t>(free_count));
-  for (uint32_t& r : image->free) {
-    r = static_cast<uint32_t>(Decode(p));
-    p += kEntryBytes;
-  }
   image->arrays.resize(size_t{image->live} * arrays);
-  for (uint32_t& r : image->arrays) {
-    r = static_cast<uint32_t>(Decode(p));
-    p += kEntryBytes;
+  if (!ReadValues(f.get(), image->free.data(), image->free.size()) ||
+      !ReadValues(f.get(), image->arrays.data(), image->arrays.size())) {
+    return IndexFault::Unreadable;
   }
   if (!EntriesPossible(*image, arrays)) return IndexFault::Entries;
   return IndexFault::None;
 }
 
-Code writeIndexImage(const std::string& path, const IndexImage& image) {
-  std::vector<unsigned char> bytes(kHeaderBytes +
-                                   (image.free.size() + image.arrays.size()) * kEntryBytes);
-  Encode(static_cast<uint32_t>(image.free.size()), bytes.data());
-  Encode(image.live, bytes.data() + 4);
-  unsigned char* p = bytes.data() + kHeaderBytes;
-  for (uint32_t r : image.free) {
-    Encode(r, p);
-    p += kEntryBytes;
-  }
-  for (uint32_t r : image.arrays) {
-    Encode(r, p);
-    p += kEntryBytes;
-  }
+Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
+                     const std::vector<IndexRun>& runs) {
+  unsigned char header[kHeaderBytes];
+  Encode(static_cast<uint32_t>(free.size()), header);
+  Encode(live, header + 4);
   const std::string temporary = path + kIndexTemporarySuffix;
   platform::RemoveFile(temporary);
   std::FILE* f = platform::OpenFile(temporary, OpenMode::Write);
   if (f == nullptr) return err::DiskIO;
-  bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  bool whole = std::fwrite(header, 1, kHeaderBytes, f) == kHeaderBytes &&
+               WriteValues(f, free.data(), free.size());
+  for (const IndexRun& run : runs) whole = whole && WriteValues(f, run.values, run.count);
   whole = std::fclose(f) == 0 && whole;
   if (!whole) {
     platform::RemoveFile(temporary);

@@ -48,10 +48,19 @@ const char* indexFaultText(IndexFault fault);
 // arrays (at least 1) and checks that its entries are possible.
 IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* image);
 
-// Writes the image through the temporary file and its rename. 130 when any
-// step fails; the old index is then still in its place, or, when only the
-// rename failed, the complete new one waits beside it for settleIndex.
-Code writeIndexImage(const std::string& path, const IndexImage& image);
+// Record numbers that follow one another in the file.
+struct IndexRun {
+  const uint32_t* values;
+  size_t count;
+};
+
+// Writes an index of `live` records: the free list, then the runs, which
+// together hold the key arrays in order. The new file is written beside the
+// old one and renamed over it. 130 when any step fails; the old index is
+// then still in its place, or, when only the rename failed, the complete new
+// one waits beside it for settleIndex.
+Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
+                     const std::vector<IndexRun>& runs);
 
 // Finishes an interrupted replacement: a complete new index without the old
 // one takes its place; a new index beside the old one is an unfinished write

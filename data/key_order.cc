@@ -9,7 +9,7 @@ namespace {
 
 // Chunks split in two when they pass this many entries: small enough that a
 // shift is cheap, large enough that the count of chunks stays small.
-constexpr uint32_t kChunkMost = 512;
+constexpr uint32_t kChunkMost = 1024;
 
 // The chunk holding `position`, and the offset in it; a position equal to the
 // size gives the end of the last chunk.
@@ -35,10 +35,7 @@ void orderAssign(KeyOrder& order, const uint32_t* records, uint32_t count) {
   const uint32_t half = kChunkMost / 2;
   for (uint32_t at = 0; at < count; at += half) {
     uint32_t n = std::min(half, count - at);
-    std::vector<uint32_t> chunk;
-    chunk.reserve(kChunkMost + 1);
-    chunk.assign(records + at, records + at + n);
-    order.chunks.push_back(std::move(chunk));
+    order.chunks.emplace_back(records + at, records + at + n);
     order.before.push_back(at);
   }
   order.size = count;

@@ -153,9 +153,8 @@ Code compareTexts(uint16_t op, TextSlice l, TextSlice r, bool* truth) {
       *truth = c < 0;
       return 0;
     case ops::Equal:
-      *truth = c == 0 ||
-               (!SysIntTest(sysvar::AuxStat, 0x80) && FindChar(r, '*', true) != NotFound &&
-                WildcardMatch(l, r));
+      *truth = c == 0 || (!SysIntTest(sysvar::AuxStat, 0x80) &&
+                          FindChar(r, '*', true) != NotFound && WildcardMatch(l, r));
       return 0;
     case ops::GreaterEqual:
       *truth = c >= 0;

@@ -85,7 +85,7 @@ Code PushIndexedName(const ExpCursor& c) {
   const TextSlice name = tokenText(c);
   if (name.ptr[0] != '_') return readElement(c);
   auto* handler = CallbackGetAs<TextSlice(TextSlice, const TextSlice*, uint16_t)>(kIndexedNameSlot);
-  if (handler == nullptr) return Push(T(""));
+  if (handler == nullptr) return c.kind & kinds::Text ? Push(T("")) : pushValue(0);
   const ExpCursor group = groupCursor(c);
   const ArgumentList list = splitArguments(group);
   if (list.error != 0) return list.error;

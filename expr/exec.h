@@ -34,8 +34,8 @@ ExpCursor climb(ExpCursor c, uint16_t minimum);
 
 // The outcome of a statement list.
 struct Statements {
-  Code error = 0;  // 0, a status below 128, or an error
-  uint16_t kind = 0;  // 1 for a text result
+  Code error = 0;      // 0, a status below 128, or an error
+  uint16_t kind = 0;   // 1 for a text result
   uint16_t start = 0;  // offset of the statement that ended the list
 };
 // Evaluates the statements from the cursor's position to its length; the

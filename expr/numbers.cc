@@ -126,9 +126,11 @@ Code textToNumber(TextSlice text, int64_t* value) {
   const bool negative = n > 0 && buffer[0] == '-';
   if (n > 0 && (buffer[0] == '-' || buffer[0] == '+')) i = 1;
   WideUInt units = 0;
-  for (; i < n && IsDigit(buffer[i]); i++) units = units * 10 + static_cast<unsigned>(buffer[i] - '0');
+  for (; i < n && IsDigit(buffer[i]); i++)
+    units = units * 10 + static_cast<unsigned>(buffer[i] - '0');
   if (extra && i == n) units = units / 10 + (units % 10 >= 5 ? 1 : 0);
-  const WideInt signed_units = negative ? -static_cast<WideInt>(units) : static_cast<WideInt>(units);
+  const WideInt signed_units =
+      negative ? -static_cast<WideInt>(units) : static_cast<WideInt>(units);
   if (!FitsInt64(signed_units, value)) {
     *value = 0;
     return SetErrorText(err::ExpCalcError, text, false);

@@ -18,21 +18,46 @@ namespace {
 constexpr uint16_t kHookRead = 1;
 constexpr uint16_t kHookAssign = 5;
 
-// Position of the name in a comma list of names, or NotFound. Names hold no
-// commas or quotes, so a plain search over the items is enough.
-uint16_t FindName(TextSlice list, TextSlice name) {
+// Lookups remember where they found a name: the lists only grow by create()
+// (which starts a new generation) and shrink by truncation, so a remembered
+// place is good while its generation is current and the list still holds the
+// name there.
+struct FoundName {
+  uint32_t generation = 0;
+  uint16_t kind = var::None;
+  uint16_t offset = 0;
+  uint16_t length = 0;
   uint16_t index = 0;
-  const char* p = list.ptr;
-  const char* end = list.ptr + list.len;
-  while (p <= end && list.len != 0) {
-    const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
-    const char* stop = comma == nullptr ? end : comma;
-    if (static_cast<size_t>(stop - p) == name.len && std::memcmp(p, name.ptr, name.len) == 0) {
+};
+constexpr uint32_t kFoundNames = 64;
+FoundName g_found[kFoundNames];
+uint32_t g_generation = 1;
+
+bool NameAt(TextSlice list, uint32_t offset, TextSlice name) {
+  const uint32_t after = offset + name.len;
+  return after <= list.len && std::memcmp(list.ptr + offset, name.ptr, name.len) == 0 &&
+         (offset == 0 || list.ptr[offset - 1] == ',') &&
+         (after == list.len || list.ptr[after] == ',');
+}
+
+// Position of the name in its kind's comma list, or NotFound. Names hold no
+// commas or quotes, so the items are compared as they stand.
+uint16_t FindName(uint16_t kind, TextSlice list, TextSlice name) {
+  uint32_t hash = kind;
+  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  FoundName& found = g_found[hash % kFoundNames];
+  if (found.generation == g_generation && found.kind == kind && found.length == name.len &&
+      NameAt(list, found.offset, name)) {
+    return found.index;
+  }
+  uint16_t index = 0;
+  for (uint32_t at = 0; at < list.len; index++) {
+    if (list.ptr[at] == name.ptr[0] && NameAt(list, at, name)) {
+      found = FoundName{g_generation, kind, static_cast<uint16_t>(at), name.len, index};
       return index;
     }
-    if (comma == nullptr) break;
-    p = comma + 1;
-    index++;
+    while (at < list.len && list.ptr[at] != ',') at++;
+    at++;
   }
   return NotFound;
 }
@@ -88,7 +113,8 @@ uint16_t classify(TextSlice name) {
 VariableRef lookup(TextSlice name) {
   VariableRef ref;
   ref.kind = classify(name);
-  if (ref.kind != var::None) ref.index = FindName(EnvGet(kGroupVariableNames, ref.kind), name);
+  if (ref.kind != var::None)
+    ref.index = FindName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
   return ref;
 }
 
@@ -105,6 +131,7 @@ uint16_t create(TextSlice name, uint16_t kind) {
   if (!made || EnvSet(kGroupVariableNames, kind, JoinText(list, T(","), name)) != 0) {
     return NotFound;
   }
+  g_generation++;
   return index;
 }
 
@@ -126,7 +153,7 @@ Code read(TextSlice name) {
     TextSlice constant;
     if (textConstant(name, &constant)) return Push(constant);
   }
-  ref.index = FindName(EnvGet(kGroupVariableNames, ref.kind), name);
+  ref.index = FindName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
   if (ref.index == NotFound) return ref.kind == var::Text ? Push(T("")) : pushValue(0);
   switch (ref.kind) {
     case var::Integer:

@@ -15,7 +15,8 @@ __extension__ typedef unsigned __int128 WideUInt;
 inline WideInt RoundDivWide(WideInt dividend, WideInt divisor) {
   if (divisor == 0) return 0;
   const bool negative = (dividend < 0) != (divisor < 0);
-  const WideUInt a = dividend < 0 ? -static_cast<WideUInt>(dividend) : static_cast<WideUInt>(dividend);
+  const WideUInt a =
+      dividend < 0 ? -static_cast<WideUInt>(dividend) : static_cast<WideUInt>(dividend);
   const WideUInt b = divisor < 0 ? -static_cast<WideUInt>(divisor) : static_cast<WideUInt>(divisor);
   WideUInt q = a / b;
   const WideUInt r = a % b;

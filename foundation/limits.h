@@ -110,4 +110,8 @@ inline constexpr uint16_t kGroupTextValues = 13;
 // Arguments a call or an indexed name passes at most.
 inline constexpr uint16_t kMaxArguments = 16;
 
+// The application shell's string area (corvane and the tools that start
+// the runtime as it does).
+inline constexpr uint16_t kApplicationStringAreaKb = 512;
+
 }  // namespace rt

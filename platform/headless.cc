@@ -83,6 +83,17 @@ void Press(const ScriptEvent& e, uint64_t line) {
   InputClick(button);
 }
 
+void Type(const ScriptEvent& e, uint64_t line) {
+  if (KeyboardTarget() == 0) return Report(line, "no window to type into");
+  if (e.kind == EventKind::kKey) {
+    InputKey(e.key, e.modifiers);
+  } else if (e.kind == EventKind::kChar) {
+    InputChar(static_cast<unsigned char>(e.number));
+  } else {
+    InputText(e.text);
+  }
+}
+
 void Wait(int64_t timeout_ms) {
   Headless& h = g_headless;
   if (h.pause_until >= 0) {
@@ -103,13 +114,9 @@ void Wait(int64_t timeout_ms) {
       Report(line, e.text);
       break;
     case EventKind::kKey:
-      InputKey(e.key, e.modifiers);
-      break;
     case EventKind::kChar:
-      InputChar(static_cast<unsigned char>(e.number));
-      break;
     case EventKind::kType:
-      InputText(e.text);
+      Type(e, line);
       break;
     case EventKind::kFocus:
       Focus(e, line);
@@ -118,7 +125,7 @@ void Wait(int64_t timeout_ms) {
       Press(e, line);
       break;
     case EventKind::kClose:
-      if (TopWindow() == 0) Report(line, "no window to close");
+      if (TopWindow() == 0) return Report(line, "no window to close");
       InputClose(TopWindow());
       break;
     case EventKind::kAnswer:

@@ -36,15 +36,19 @@ bool Matches(WindowId window, WindowId filter) {
   return false;
 }
 
-// The due timer for `filter` that is the most overdue.
-Timer* DueTimer(WindowId filter) {
+void DropDeadTimers() {
   std::vector<Timer>& timers = Q().timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [](const Timer& t) { return !IsWindow(t.window); }),
                timers.end());
+}
+
+// The due timer for `filter` that is the most overdue.
+Timer* DueTimer(WindowId filter) {
+  DropDeadTimers();
   const int64_t now = CurrentFrontEnd().now_ms();
   Timer* due = nullptr;
-  for (Timer& t : timers) {
+  for (Timer& t : Q().timers) {
     if (t.due <= now && Matches(t.window, filter) && (due == nullptr || t.due < due->due)) {
       due = &t;
     }
@@ -129,6 +133,7 @@ void KillTimer(WindowId window, uint32_t id) {
 }
 
 int64_t NextTimerDelay() {
+  DropDeadTimers();
   const std::vector<Timer>& timers = Q().timers;
   if (timers.empty()) return -1;
   int64_t due = timers.front().due;

@@ -2,8 +2,9 @@
 // or none.
 //
 // Headless, the script's next event picks an item when it is a "choose"
-// event; otherwise the menu is dismissed. On the terminal the menu is drawn at
-// the point and taken with the arrows and Enter, or dismissed with Esc.
+// event; otherwise the menu is dismissed. On the terminal the items are a row
+// of choices over the windows, taken with the arrows and Enter, or dismissed
+// with Esc.
 #pragma once
 
 #include <cstdint>

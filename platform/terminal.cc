@@ -173,6 +173,9 @@ void DrawControl(const WindowData& w, int base_row, int base_col, Caret* caret) 
   }
   std::string text = Fit(w.text, at.cols);
   if ((w.style & style::kStaticCenter) != 0) text = Centred(w.text, at.cols);
+  if ((w.style & style::kStaticRight) != 0 && static_cast<int>(w.text.size()) < at.cols) {
+    text = std::string(static_cast<size_t>(at.cols) - w.text.size(), ' ') + w.text;
+  }
   Put(at.row, at.col, text, at.cols, dim);
 }
 
@@ -421,10 +424,12 @@ int Choose(Choices& c) {
     const int n = static_cast<int>(c.buttons.size());
     if (k.key == key::kEnter || k.key == key::kSpace) return c.selected;
     if (k.key == key::kEsc && c.escape >= 0) return c.escape;
-    if (k.key == key::kRight || (k.key == key::kTab && k.modifiers == 0))
-      c.selected = (c.selected + 1) % n;
-    if (k.key == key::kLeft || (k.key == key::kTab && k.modifiers != 0))
-      c.selected = (c.selected + n - 1) % n;
+    const bool back =
+        k.key == key::kLeft || k.key == key::kUp || (k.key == key::kTab && k.modifiers != 0);
+    const bool next =
+        k.key == key::kRight || k.key == key::kDown || (k.key == key::kTab && k.modifiers == 0);
+    if (next) c.selected = (c.selected + 1) % n;
+    if (back) c.selected = (c.selected + n - 1) % n;
     for (int i = 0; k.character > 0 && i < n; i++) {
       if (std::tolower(c.buttons[static_cast<size_t>(i)][0]) == std::tolower(k.character)) return i;
     }

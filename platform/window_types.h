@@ -54,11 +54,10 @@ inline constexpr uint32_t kUser = 0x400;   // first number free for window proce
 
 // Notifications sent to a control's parent in kCommand.
 namespace notify {
-inline constexpr uint16_t kClicked = 0;        // button
-inline constexpr uint16_t kDoubleClicked = 5;  // button, list
-inline constexpr uint16_t kSelChange = 1;      // list: the selection moved
-inline constexpr uint16_t kSelOk = 6;          // list: the selection was confirmed (Enter)
-inline constexpr uint16_t kChange = 0x300;     // edit: the text was changed by the user
+inline constexpr uint16_t kClicked = 0;     // button
+inline constexpr uint16_t kSelChange = 1;   // list: the selection moved
+inline constexpr uint16_t kSelOk = 6;       // list: the selection was confirmed (Enter)
+inline constexpr uint16_t kChange = 0x300;  // edit: the text was changed by the user
 }  // namespace notify
 
 // Keys: the numbers the runtime's key tables expect.
@@ -132,8 +131,6 @@ inline constexpr uint32_t kButtonOwnerDraw = 0x000B;
 // Statics.
 inline constexpr uint32_t kStaticCenter = 0x0001;
 inline constexpr uint32_t kStaticRight = 0x0002;
-// Lists.
-inline constexpr uint32_t kListNotify = 0x0001;
 }  // namespace style
 
 // The control classes.

@@ -1,5 +1,7 @@
 #include "screens/bracket_expansion.h"
 
+#include <cstring>
+
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "foundation/limits.h"
@@ -95,9 +97,14 @@ TextSlice ExpandBrackets(TextSlice text, uint16_t bits, TextSlice names) {
     const TextSlice content = SubText(t, static_cast<int32_t>(open + 1), span.len);
     const TextSlice value = Shape(ContentValue(content, bits, names), bits);
     if (value.is_error()) return value;
-    TextSlice expanded = ConcatText(SubText(t, 0, static_cast<uint16_t>(open)), value);
-    expanded = ConcatText(expanded, SubText(t, static_cast<int32_t>(close + 1), NotFound));
-    if (expanded.is_error()) return expanded;
+    const uint32_t size = t.len - (close + 1 - open) + value.len;
+    if (size > kMaxTextLength) return ErrorText(err::StringTooLong);
+    char* out = PushBytesAddress(static_cast<uint16_t>(size), 255);
+    if (out == nullptr) return ErrorText(err::OutOfMemory);
+    std::memcpy(out, t.ptr, open);
+    std::memcpy(out + open, value.ptr, value.len);
+    std::memcpy(out + open + value.len, t.ptr + close + 1, t.len - close - 1);
+    const TextSlice expanded = MakeText(out, size);
     if ((bits & expand::kRescan) == 0) from = open + value.len;
     t = ReleasePush(mark.mark(), expanded);
     if (t.is_error()) return t;

@@ -64,6 +64,8 @@ Code LoadApplicationDictionary(const RuntimeArgs& args) {
   if (code != 0) {
     code = FolderSetup(2);
     if (code == 0) code = loadDictionary(EnvGet(0, slot::kDataFolders), prefix);
+    // The first try's error must not be reported against later failures.
+    if (code == 0) ClearErrors();
   }
   if ((args.flags & startup::kTolerateNoDictionary) &&
       (code == err::LoadStrError || code == err::FileNotFound)) {
@@ -149,14 +151,19 @@ Code MainRun(const RuntimeArgs& args) {
 
 }  // namespace
 
-uint16_t RuntimeMain(const RuntimeArgs& args) {
-  StartWindowLayer();
+Code RuntimeStart(const RuntimeArgs& args) {
   Code code = MemoryInit();
   if (code == 0) {
     AreaMark mark;
     code = Initialise(args);
     if (code == 0) code = StartUp(args);
   }
+  return code;
+}
+
+uint16_t RuntimeMain(const RuntimeArgs& args) {
+  StartWindowLayer();
+  Code code = RuntimeStart(args);
   if (code != 0) {
     if (code > err::Undefined) ShowError(code);
     return code;

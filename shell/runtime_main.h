@@ -33,6 +33,13 @@ struct RuntimeArgs {
   StartupCallback startup = nullptr;
 };
 
+// The start-up sequence alone: memory, system variables, number format and
+// command line, then the first two phases (language, names, folders, the
+// dictionary when the flags ask for it, fonts, trace log). Opens no window.
+// A non-zero code is a start-up failure, not yet shown; on success the
+// caller tears down with MemoryShutdown.
+Code RuntimeStart(const RuntimeArgs& args);
+
 // Runs the whole program and gives the process exit code: a start-up failure
 // ends at once with its code; otherwise the main run's code when it is 128 or
 // more, else the end phase's when that is, else 0.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "expr/system_variables.h"
 #include "foundation/limits.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"

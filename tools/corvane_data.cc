@@ -1,28 +1,111 @@
-// corvane-data: shows an application's data definitions to its author.
+// corvane-data: an application's data definitions and data files, for its
+// author and its operators.
 //
 //   corvane-data files [--app FOLDER] [--apname NAME]
+//   corvane-data list FILE [--key N] [--from TEXT]
+//   corvane-data import FILE [PATH]
+//   corvane-data check FILE
+//   corvane-data rebuild FILE
+//   corvane-data delete FILE --key N TEXT
 //
-// "files" loads the dictionary as start-up does (the first two characters
-// of NAME, default "CV0001", followed by "DICC.DAT" and "REL.DAT", from
-// FOLDER, default the current folder) and lists each file's number, name,
-// folder, record length and keys with their (offset,length) parts, then each
-// field's number, name, offset, width and type. Exits with 0, 2 for a bad
-// command line, or the runtime's error code after its message.
+// Every command loads the dictionary as start-up does (the first two
+// characters of NAME, default "CV0001", followed by "DICC.DAT" and
+// "REL.DAT", from FOLDER, default the current folder), whose data files lie
+// relative to that folder. "files" lists each file's number, name, folder,
+// record length and keys with their (offset,length) parts, then each field's
+// number, name, offset, width and type; the other commands are those of
+// tools/data_commands.h, FILE a file name or number. Exits with 0, 2 for a
+// bad command line, 1 for faults a command found, or the runtime's error
+// code after its message.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "data/data_files.h"
 #include "data/dictionary.h"
 #include "foundation/memory.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
 #include "shell/paths/folders.h"
+#include "tools/data_commands.h"
 
 namespace {
 
-constexpr const char kUsage[] = "usage: corvane-data files [--app FOLDER] [--apname NAME]\n";
+constexpr const char kUsage[] =
+    "usage: corvane-data files [--app FOLDER] [--apname NAME]\n"
+    "       corvane-data list FILE [--key N] [--from TEXT]\n"
+    "       corvane-data import FILE [PATH]\n"
+    "       corvane-data check FILE\n"
+    "       corvane-data rebuild FILE\n"
+    "       corvane-data delete FILE --key N TEXT\n"
+    "       (every command takes --app FOLDER and --apname NAME)\n";
 constexpr const char kDefaultName[] = "CV0001";
+constexpr int kBadCommandLine = 2;
+constexpr long kMostKey = 65534;
+
+struct CommandLine {
+  std::string command;
+  const char* folder = nullptr;
+  const char* name = kDefaultName;
+  const char* key = nullptr;
+  const char* from = nullptr;
+  std::vector<std::string> args;
+};
+
+// Options take a value each and may stand anywhere after the command.
+bool ParseOptions(int argc, char** argv, CommandLine* line) {
+  if (argc < 2) return false;
+  line->command = argv[1];
+  for (int i = 2; i < argc; i++) {
+    const char* arg = argv[i];
+    if (std::strncmp(arg, "--", 2) != 0) {
+      line->args.push_back(arg);
+      continue;
+    }
+    if (i + 1 == argc) return false;
+    const char* value = argv[++i];
+    if (std::strcmp(arg, "--app") == 0) {
+      line->folder = value;
+    } else if (std::strcmp(arg, "--apname") == 0) {
+      line->name = value;
+    } else if (std::strcmp(arg, "--key") == 0) {
+      line->key = value;
+    } else if (std::strcmp(arg, "--from") == 0) {
+      line->from = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The command's arguments in `data`; false when they do not fit it.
+bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
+  const std::string& c = line.command;
+  const size_t n = line.args.size();
+  const bool fits = (c == "files" && n == 0) || (c == "list" && n == 1) ||
+                    (c == "import" && (n == 1 || n == 2)) ||
+                    ((c == "check" || c == "rebuild") && n == 1) ||
+                    (c == "delete" && n == 2 && line.key != nullptr);
+  if (!fits) return false;
+  if (line.key != nullptr && c != "list" && c != "delete") return false;
+  if (line.from != nullptr && c != "list") return false;
+  if (line.key != nullptr) {
+    char* end = nullptr;
+    long key = std::strtol(line.key, &end, 10);
+    if (*end != '\0' || key < 1 || key > kMostKey) return false;
+    data->key = static_cast<uint16_t>(key);
+  }
+  if (n > 0) data->file = line.args[0];
+  if (c == "import" && n == 2) data->path = line.args[1];
+  if (c == "delete") data->text = line.args[1];
+  if (line.from != nullptr) data->text = line.from;
+  return true;
+}
 
 void Print(rt::TextSlice t) {
   if (!t.is_error()) std::fwrite(t.ptr, 1, t.len, stdout);
@@ -54,8 +137,9 @@ void PrintFile(uint8_t f) {
   }
 }
 
-// Loads the dictionary of `name` from the current folder and lists it.
-rt::Code ListDictionary(const char* name) {
+// Loads the dictionary of `name` from the current folder; its error code
+// after its message.
+rt::Code LoadDictionary(const char* name) {
   rt::AreaMark mark;
   rt::Code code = rt::loadDictionary(rt::CurrentFolder(), rt::T(name));
   if (code != 0) {
@@ -63,8 +147,16 @@ rt::Code ListDictionary(const char* name) {
     std::fprintf(stderr, "corvane-data: ");
     if (!message.is_error()) std::fwrite(message.ptr, 1, message.len, stderr);
     std::fprintf(stderr, "\n");
-    return code;
   }
+  return code;
+}
+
+int RunCommand(const std::string& command, const tools::DataCommand& data) {
+  if (command == "list") return tools::listRecords(data);
+  if (command == "import") return tools::importRecords(data);
+  if (command == "check") return tools::checkFile(data);
+  if (command == "rebuild") return tools::rebuildFile(data);
+  if (command == "delete") return tools::deleteByKey(data);
   for (uint8_t f = 1; f <= rt::fileCount(); f++) PrintFile(f);
   return 0;
 }
@@ -72,25 +164,15 @@ rt::Code ListDictionary(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* folder = nullptr;
-  const char* name = kDefaultName;
-  bool usage = argc < 2 || std::strcmp(argv[1], "files") != 0;
-  for (int i = 2; i + 1 < argc && !usage; i += 2) {
-    if (std::strcmp(argv[i], "--app") == 0) {
-      folder = argv[i + 1];
-    } else if (std::strcmp(argv[i], "--apname") == 0) {
-      name = argv[i + 1];
-    } else {
-      usage = true;
-    }
-  }
-  if (usage || argc % 2 != 0) {
+  CommandLine line;
+  tools::DataCommand data;
+  if (!ParseOptions(argc, argv, &line) || !TakeArguments(line, &data)) {
     std::fputs(kUsage, stderr);
-    return 2;
+    return kBadCommandLine;
   }
   // Start-up looks for the dictionary in the current folder first.
-  if (folder != nullptr && chdir(folder) != 0) {
-    std::fprintf(stderr, "corvane-data: cannot enter the folder %s\n", folder);
+  if (line.folder != nullptr && chdir(line.folder) != 0) {
+    std::fprintf(stderr, "corvane-data: cannot enter the folder %s\n", line.folder);
     return rt::err::FileNotFound;
   }
   rt::Code code = rt::MemoryInit();
@@ -98,7 +180,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvane-data: the runtime's memory cannot be set up (%u)\n", code);
     return code;
   }
-  code = ListDictionary(name);
+  int exit_code = LoadDictionary(line.name);
+  if (exit_code == 0) exit_code = RunCommand(line.command, data);
+  rt::closeAllFiles();
   rt::MemoryShutdown();
-  return code;
+  return exit_code;
 }

@@ -10,6 +10,7 @@
 #include "expr/system_variables.h"
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
+#include "foundation/tables.h"
 #include "tests/expr/expr_fixture.h"
 
 namespace rt {

@@ -12,8 +12,10 @@
 #include "foundation/env_slots.h"
 #include "foundation/memory.h"
 #include "foundation/tables.h"
+#include "foundation/text.h"
 #include "tests/expr/edge_cases.h"
 #include "tests/expr/evaluate_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace rt {
 namespace {
@@ -22,7 +24,8 @@ TEST_F(EvaluateTest, EdgeCases) {
   for (const EdgeCase& row : kEdgeCases) {
     Eval("_AUXSTAT=0");
     SetPrecision(row.precision);
-    EXPECT_EQ(Eval(row.expression), row.result) << row.expression << " at _PRECIS " << row.precision;
+    EXPECT_EQ(Eval(row.expression), row.result)
+        << row.expression << " at _PRECIS " << row.precision;
   }
   EXPECT_EQ(Mark(), 0);
 }
@@ -71,22 +74,22 @@ TEST(EvaluateDepth, PastTheLimitIs180) {
   MemoryConfigure(2048, kKeepSetting);
   ASSERT_EQ(MemoryInit(), 0);
   ASSERT_EQ(defineSystemVariables(), 0);
-  const std::string deep = std::string(kMaxExpressionDepth, '(') + "1" +
-                           std::string(kMaxExpressionDepth, ')');
+  const std::string deep =
+      std::string(kMaxExpressionDepth, '(') + "1" + std::string(kMaxExpressionDepth, ')');
   EXPECT_EQ(evaluate(MakeText(deep.data(), static_cast<uint32_t>(deep.size()))),
             err::MemoryOverflow);
-  const std::string within = std::string(kMaxExpressionDepth / 2, '(') + "1" +
-                             std::string(kMaxExpressionDepth / 2, ')');
+  const std::string within =
+      std::string(kMaxExpressionDepth / 2, '(') + "1" + std::string(kMaxExpressionDepth / 2, ')');
   EXPECT_EQ(evaluate(MakeText(within.data(), static_cast<uint32_t>(within.size()))), 0);
   EXPECT_EQ(MemoryShutdown(), 0);
   MemoryConfigure(kDefaultStringAreaKb, kKeepSetting);
 }
 
 TEST_F(EvaluateTest, TextTooLong) {
-  EXPECT_EQ(Eval("A$='" + std::string(40000, 'x') + "'"), "error 145") << "the area is 128 KB";
-  ClearErrors();
-  // Built up in a variable, one concatenation past 65535 bytes is refused.
-  EXPECT_EQ(Eval("A$='" + std::string(30000, 'x') + "';A$=A$+A$;FN#SLEN"), "error 148");
+  const std::string part(20000, 'x');
+  EXPECT_EQ(Eval("A$='" + part + "';A$+A$+A$"), "\"" + part + part + part + "\"");
+  EXPECT_EQ(Eval("A$+A$+A$+A$"), "error 146");
+  EXPECT_EQ(Mark(), 0);
 }
 
 class FieldsTest : public EvaluateTest {
@@ -106,7 +109,8 @@ TEST_F(FieldsTest, ReadAndWrite) {
   EXPECT_EQ(Eval("PRICE{1}=12.5"), "12.5");
   EXPECT_EQ(Str(fieldView(1, 2, 1)), "    12.5");
   EXPECT_EQ(Eval("PRICE{1}*2"), "25");
-  EXPECT_EQ(Eval("PRICE{articles}=='12.5'"), "1") << "a text after a numeric field is read as a number";
+  EXPECT_EQ(Eval("PRICE{articles}=='12.5'"), "1")
+      << "a text after a numeric field is read as a number";
   EXPECT_EQ(Eval("'12.5'==PRICE{1}"), "error 128");
   EXPECT_EQ(Eval("CODE{1}='AB'+'C'"), "\"ABC\"");
   EXPECT_EQ(Eval("CODE{1}"), "\"ABC       \"");
@@ -171,7 +175,8 @@ TEST_F(EvaluateTest, VariableHooksAndHandlers) {
   // Slot 0 answers for "_SCREEN" names only; slot 2 for indexed "_" names.
   static std::string assigned;
   auto hook = +[](TextSlice name, uint16_t mode) -> TextSlice {
-    if (std::string(name.ptr, name.len).rfind("_SCREEN", 0) != 0) return ErrorText(err::BadInputData);
+    if (std::string(name.ptr, name.len).rfind("_SCREEN", 0) != 0)
+      return ErrorText(err::BadInputData);
     if (mode == 5) {
       assigned = std::string(Top().ptr, Top().len);
       return T("");
@@ -193,12 +198,13 @@ TEST_F(EvaluateTest, VariableHooksAndHandlers) {
   EXPECT_EQ(lookup(T("_SCREEN$")).index, NotFound) << "the hook took the assignment";
   EXPECT_EQ(Eval("_PRECIS"), "2") << "other names fall through to the variables";
   EXPECT_EQ(Eval("_L$(1+1;'a')"), "\"_L$|2|a\"");
-  EXPECT_EQ(Eval("_L(1)"), "error 155") << "not a number";
+  EXPECT_EQ(Eval("_L(1)"), "0") << "a text that holds no number reads as 0";
   CallbacksClear();
 }
 
 TEST_F(EvaluateTest, ExpressionFiles) {
-  TempFolder folder;
+  using testsupport::WriteFile;
+  testsupport::TempFolder folder;
   ASSERT_EQ(EnvSet(0, slot::kDataFolders, Bytes(folder.path())), 0);
   WriteFile(folder / "GOOD.DAT", "A=1\r\n  B=A+1\nC$='x;y'\r\n");
   WriteFile(folder / "EMPTY.DAT", "");

@@ -93,7 +93,7 @@ TEST_F(HeadlessTest, BadEventsAreReportedWithTheirLineAndSkipped) {
 }
 
 TEST_F(HeadlessTest, MessageBoxesTakeTheScriptsAnswerOrTheirDefault) {
-  UseScript("answer no\nanswer Retry\ndump\nanswer Cancel\n");
+  UseScript("answer no\nanswer Retry\ndump\ntype x\nanswer Cancel\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(MessageBox("Question", "Go on?", BoxKind::YesNo), BoxAnswer::No);
   // Retry is not a button of this kind: reported, and the default taken.
@@ -108,6 +108,9 @@ TEST_F(HeadlessTest, MessageBoxesTakeTheScriptsAnswerOrTheirDefault) {
   ::testing::internal::CaptureStdout();
   WaitForInput();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "no window\n");
+  ::testing::internal::CaptureStderr();
+  WaitForInput();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "input line 4: no window to type into\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(MessageBox("Q", "Stop?", BoxKind::OkCancel), BoxAnswer::Cancel);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Q: Stop?\n");

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "expr/system_variables.h"
 #include "foundation/codes.h"
 #include "foundation/env_slots.h"
 #include "foundation/memory.h"
@@ -26,7 +27,10 @@ std::string S(TextSlice t) {
 
 class BracketExpansionTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(MemoryInit(), 0); }
+  void SetUp() override {
+    ASSERT_EQ(MemoryInit(), 0);
+    ASSERT_EQ(defineSystemVariables(), 0);  // _PRECIS 2: zero writes as nothing
+  }
   void TearDown() override { EXPECT_EQ(MemoryShutdown(), 0); }
 
   static std::string Expand(const char* text, uint16_t bits, const char* names = "") {
@@ -46,9 +50,9 @@ TEST_F(BracketExpansionTest, ExpandsByTheBits) {
     const char* result;
   } cases[] = {
       {"no brackets", 0, "", "no brackets"},
-      {"a]b[c", 0, "", "a]b[c"},                // no pair
-      {"x]A[]B", 0, "", "x]AB"},                // the empty expression is an empty text
-      {"'[A]'", kLookUpNames, "A:1", "'[A]'"},  // inside quotes: left alone
+      {"a]b[c", 0, "", "a]b[c"},                  // no pair
+      {"x]A[]B", kEmptyNumberStays, "", "x]AB"},  // the empty expression writes nothing
+      {"'[A]'", kLookUpNames, "A:1", "'[A]'"},    // inside quotes: left alone
       {"'[A]'", kPlainSearch | kLookUpNames, "A:1", "'1'"},
       {"Customer [COD]", kLookUpNames, "COD:00123", "Customer 00123"},
       {"[[X]]", kLookUpNames, "X:Y Y:Z", "[Y]"},  // the search goes on after «Y»
@@ -56,9 +60,10 @@ TEST_F(BracketExpansionTest, ExpandsByTheBits) {
       {"<[A]>", kLookUpNames, "A:' x '", "<x>"},
       {"<[A]>", kLookUpNames | kKeepBlanks, "A:' x '", "< x >"},
       {"[A]", kLookUpNames | kQuote, "A:\"x\"y", "'\"X\"Y'"},
+      {"[A]", kLookUpNames | kQuote, "A:\"a'b\"", "\"a'b\""},  // the other quote
       {"[A]", kLookUpNames | kQuote | kDoubleQuote, "A:b", "\"B\""},
       {"[A]", kLookUpNames | kQuote | kDoubleQuote, "A:\"'x'\"", "\"'x'\""},
-      {"[]", kQuote | kDoubleQuote, "", "\"\""},
+      {"[]", kQuote | kDoubleQuote | kEmptyNumberStays, "", "\"\""},
       {"[RATE%]", 0, "", "RATE%"},  // a name ending in "%" stands for itself
       {"[RATE%]", kLookUpNames, "", ""},
       {"[RATE%]", kLookUpNames, "RATE%:5", "5"},
@@ -83,12 +88,14 @@ TEST_F(BracketExpansionTest, NamesComeFromTheCommandLineAndTheEnvironment) {
 
 TEST_F(BracketExpansionTest, FailuresGiveOneErrorAndNoPartialText) {
   // Quoting a value that holds both quotes.
-  EXPECT_EQ(Expand("ok [A]", kLookUpNames | kQuote, "A:\"a'b\""), "<error 163>");
+  setenv("CORVANE_BRACKET_QUOTES", "a'b\"c", 1);
+  EXPECT_EQ(Expand("ok [CORVANE_BRACKET_QUOTES]", kLookUpNames | kQuote), "<error 163>");
+  unsetenv("CORVANE_BRACKET_QUOTES");
   // A value that expands to itself, again and again.
   EXPECT_EQ(Expand("x[A]", kLookUpNames | kRescan, "A:[A]"), "<error 129>");
   EXPECT_EQ(Expand("x[A]", kLookUpNames | kRescan, "A:y[A]"), "<error 129>");
-  // A value that doubles itself passes 65535 bytes first.
-  EXPECT_EQ(Expand("[A]", kLookUpNames | kRescan, "A:[A][A]"), "<error 146>");
+  // A value that grows fast passes 65535 bytes first.
+  EXPECT_EQ(Expand("[A]", kLookUpNames | kRescan, "A:[A]xxxxxxxxxxxxxxxxxxxx"), "<error 146>");
   // Without kRescan the same values expand once.
   EXPECT_EQ(Expand("x[A]", kLookUpNames, "A:[A]"), "x[A]");
   // An expression that cannot be evaluated ends the whole expansion.

@@ -73,14 +73,19 @@ TEST_F(WindowLayerTest, ClosingTheMiddleWindowKeepsTheOrderAndTheTopFallsBack) {
   const WindowHandle second = Open("2");
   const WindowHandle third = Open("3");
   EXPECT_EQ(platform::Owner(second), first);
-  platform::DestroyWindow(second);  // leaves the stack by itself
+  EXPECT_FALSE(UnregisterWindow(second));
   EXPECT_EQ(OpenWindowCount(), 2);
   EXPECT_EQ(TopWindow(), third);
-  EXPECT_EQ(WindowValue(third), 65535u - 0);  // -1 as 16 bits
+  EXPECT_EQ(WindowValue(third), 65535u);  // -1 as 16 bits
   EXPECT_EQ(WindowValue(second), kUseDefault);
+  RegisterWindow(second, 1);
+  platform::DestroyWindow(second);  // takes the window it owns; both leave the stack
+  EXPECT_EQ(OpenWindowCount(), 1);
+  const WindowHandle fourth = Open("4");
+  EXPECT_EQ(TopWindow(), fourth);
 
   platform::EnableWindow(first, false);
-  EXPECT_FALSE(UnregisterWindow(third));
+  EXPECT_FALSE(UnregisterWindow(fourth));
   EXPECT_EQ(TopWindow(), first);
   EXPECT_TRUE(platform::IsEnabled(first));
   EXPECT_EQ(platform::FocusedWindow(), first);
@@ -232,7 +237,8 @@ TEST_F(WindowLayerTest, PlacingTheTopWindowCutsItToTheArea) {
   EXPECT_FALSE(platform::ScrollBarOf(top, platform::scroll::kVertical).shown);
   PlaceTopWindow(kUseDefault, 0, kUseDefault, 0);  // size from the client, origin clamped
   EXPECT_EQ(platform::WindowRect(top).width, 240);
-  EXPECT_EQ(platform::WindowRect(top).height, 74 + 26 + 26);
+  EXPECT_EQ(platform::WindowRect(top).height, 74 + 26);
+  EXPECT_EQ(platform::ScrollBarOf(top, platform::scroll::kHorizontal).max, 249 - 240);
   PlaceTopWindow(5, 6, 50, 60);
   EXPECT_EQ(platform::WindowRect(top).x, 5);
 }
@@ -323,6 +329,8 @@ TEST_F(WindowLayerTest, AScriptDrivesAWindowAndAModalMessageBoxUntilItEnds) {
       "dump\n"
       "close\n"
       "type more\n"
+      "focus 2000\n"
+      "type more\n"
       "dump\n");
   SetScreenArea(240, 294);
   const WindowHandle main = CreateAppWindow(T("Main"), T("Customers"), pstyle::kCaption,
@@ -339,7 +347,7 @@ TEST_F(WindowLayerTest, AScriptDrivesAWindowAndAModalMessageBoxUntilItEnds) {
             "button 3001 \"Ok\" enabled\nbutton 3002 \"Details...\" enabled\nend\n"
             "window \"Details\"\nlabel 4000 \"answer N\"\nfocus 3100\n"
             "button 3100 \"Yes / No?\" enabled\nend\n"
-            "window \"Customers\"\nfield 2000 \"ACMEmore\" enabled\nfocus 2000\n"
+            "window \"Customers\"\nfield 2000 \"more\" enabled\nfocus 2000\n"
             "button 3001 \"Ok\" enabled\nbutton 3002 \"Details...\" enabled\nend\n");
   EXPECT_TRUE(g_owner_disabled_while_modal);
   EXPECT_FALSE(platform::IsWindow(g_modal));

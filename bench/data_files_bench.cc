@@ -1,0 +1,411 @@
+// The data file engine against SQLite on the same work: 100,000 records of
+// 120 bytes with a unique key and a key of many equal values, both on files
+// in one folder, phase by phase in one run.
+//
+// SQLite runs at its best, not at its defaults: prepared statements, one
+// transaction per phase, synchronous=OFF (the engine does not sync either),
+// an in-memory journal, exclusive locking and a page cache that holds the
+// whole database (the engine holds its whole index in memory).
+//
+// Memory is each engine's peak heap during its phases: SQLite's own count,
+// and for the engine every allocation through operator new. The run ends
+// with a table of phase times, their ratio and the peaks.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/data_files.h"
+#include "data/dictionary.h"
+#include "data/record_buffers.h"
+#include "foundation/memory.h"
+#include "foundation/string_area.h"
+#include "shell/paths/file_system.h"
+
+namespace {
+
+size_t g_heap = 0;
+size_t g_heap_peak = 0;
+
+}  // namespace
+
+// The replacements pair malloc with free; the compiler cannot see that
+// operator new below is that malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t n) {
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  g_heap += malloc_usable_size(p);
+  g_heap_peak = std::max(g_heap_peak, g_heap);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  g_heap -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  operator delete(p);
+}
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kLookups = 100000;
+constexpr int kUpdates = 10000;
+constexpr int kDeletes = 10000;
+constexpr int kGroups = 100;
+constexpr int kCodeWidth = 10;
+constexpr int kGroupWidth = 8;
+constexpr int kRecordLength = 120;
+constexpr uint16_t kFile = 1;
+constexpr char kDictionary[] =
+    "01**01BENCH\r\n01       010 A CODE\r\n01       008 A GRP\r\n01       102 A FILL\r\n"
+    "31<0001010\r\n31<0011008\r\n";
+
+enum Phase { kInsert, kLookup, kScan, kUpdate, kDelete, kReopen, kPhases };
+const char* const kPhaseNames[kPhases] = {"insert",       "lookup", "scan by key 2",
+                                          "update key 2", "delete", "close+reopen"};
+
+struct Work {
+  std::vector<std::string> records;            // in insertion order: random key order
+  std::vector<std::string> keys;               // each record's unique key
+  std::vector<int> lookups, updates, deletes;  // indexes into records
+  std::vector<std::string> new_groups;         // per update
+};
+
+struct Results {
+  double seconds[2][kPhases] = {};
+  size_t peak[2] = {};
+  uint64_t file_bytes[2] = {};
+};
+
+Work g_work;
+Results g_results;
+std::string g_folder;
+
+std::string Code(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%010d", n);
+  return text;
+}
+
+std::string Group(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "G%07d", n);
+  return text;
+}
+
+void MakeWork() {
+  std::mt19937 random(42);
+  std::vector<int> codes(kRecords);
+  for (int i = 0; i < kRecords; i++) codes[i] = i;
+  std::shuffle(codes.begin(), codes.end(), random);
+  for (int i = 0; i < kRecords; i++) {
+    std::string fill(kRecordLength - kCodeWidth - kGroupWidth, char('a' + i % 26));
+    g_work.records.push_back(Code(codes[i]) + Group(int(random() % kGroups)) + fill);
+    g_work.keys.push_back(Code(codes[i]));
+  }
+  for (int i = 0; i < kLookups; i++) g_work.lookups.push_back(int(random() % kRecords));
+  std::vector<int> order(kRecords);
+  for (int i = 0; i < kRecords; i++) order[i] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  g_work.updates.assign(order.begin(), order.begin() + kUpdates);
+  g_work.deletes.assign(order.begin() + kUpdates, order.begin() + kUpdates + kDeletes);
+  for (int i = 0; i < kUpdates; i++) {
+    g_work.new_groups.push_back(Group(kGroups + int(random() % kGroups)));
+  }
+}
+
+std::string KeyOf(int record) {
+  return g_work.records[record].substr(0, kCodeWidth);
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "data_files_bench: %s failed\n", what);
+    std::exit(1);
+  }
+}
+
+uint64_t FileBytes(const char* name) {
+  struct stat st;
+  return stat(name, &st) == 0 ? uint64_t(st.st_size) : 0;
+}
+
+// ---- The engine ----
+
+rt::TextSlice Slice(const std::string& s) {
+  return rt::MakeText(s.data(), uint32_t(s.size()));
+}
+
+void CorvaneSetUp() {
+  std::FILE* f = std::fopen("BNDICC.DAT", "wb");
+  std::fputs(kDictionary, f);
+  std::fclose(f);
+  Check(rt::MemoryInit() == 0, "memory set-up");
+  rt::AreaMark mark;
+  Check(rt::loadDictionary(rt::CurrentFolder(), rt::T("BN")) == 0, "dictionary");
+  Check(rt::openFile(kFile, 0) == 0, "open");
+}
+
+void CorvanePhase(Phase phase) {
+  switch (phase) {
+    case kInsert:
+      for (const std::string& record : g_work.records) {
+        rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
+        Check(rt::insertRecord(kFile) == 0, "insert");
+      }
+      break;
+    case kLookup:
+      for (int r : g_work.lookups) {
+        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "lookup");
+        benchmark::DoNotOptimize(rt::recordBuffer(kFile, rt::buffer::kWorking).ptr[kCodeWidth]);
+      }
+      break;
+    case kScan: {
+      int count = 0;
+      rt::setCurrentKey(kFile, 2);
+      for (rt::Code s = rt::moveTo(kFile, rt::moveflag::kTop); s == 0;
+           s = rt::moveTo(kFile, rt::moveflag::kNext)) {
+        benchmark::DoNotOptimize(rt::recordBuffer(kFile, rt::buffer::kWorking).ptr[0]);
+        count++;
+      }
+      Check(count == kRecords, "scan");
+      break;
+    }
+    case kUpdate:
+      for (int i = 0; i < kUpdates; i++) {
+        const int r = g_work.updates[i];
+        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "update's lookup");
+        std::string record = g_work.records[r];
+        record.replace(kCodeWidth, kGroupWidth, g_work.new_groups[i]);
+        rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
+        Check(rt::updateRecord(kFile) == 0, "update");
+      }
+      break;
+    case kDelete:
+      for (int r : g_work.deletes) {
+        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "delete's lookup");
+        Check(rt::deleteRecord(kFile, 0) == 0, "delete");
+      }
+      break;
+    case kReopen:
+      Check(rt::closeFile(kFile) == 0, "close");
+      Check(rt::openFile(kFile, 0) == 0, "reopen");
+      break;
+    case kPhases:
+      break;
+  }
+}
+
+// ---- SQLite ----
+
+sqlite3* g_db = nullptr;
+
+void Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(g_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "data_files_bench: %s: %s\n", sql, error);
+    std::exit(1);
+  }
+}
+
+void SqliteOpen() {
+  Check(sqlite3_open("bench.db", &g_db) == SQLITE_OK, "sqlite open");
+  Exec("PRAGMA synchronous=OFF");
+  Exec("PRAGMA journal_mode=MEMORY");
+  Exec("PRAGMA locking_mode=EXCLUSIVE");
+  Exec("PRAGMA temp_store=MEMORY");
+  Exec("PRAGMA cache_size=-1048576");  // 1 GB, far above the database
+}
+
+sqlite3_stmt* Prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  Check(sqlite3_prepare_v2(g_db, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
+  return statement;
+}
+
+void BindText(sqlite3_stmt* s, int i, const char* text, int length) {
+  sqlite3_bind_text(s, i, text, length, SQLITE_STATIC);
+}
+
+void SqliteSetUp() {
+  SqliteOpen();
+  Exec("CREATE TABLE t(code TEXT, grp TEXT, fill TEXT)");
+  Exec("CREATE UNIQUE INDEX t_code ON t(code)");
+  Exec("CREATE INDEX t_grp ON t(grp)");
+}
+
+void SqlitePhase(Phase phase) {
+  switch (phase) {
+    case kInsert: {
+      Exec("BEGIN");
+      sqlite3_stmt* s = Prepare("INSERT INTO t VALUES(?,?,?)");
+      for (const std::string& r : g_work.records) {
+        BindText(s, 1, r.data(), kCodeWidth);
+        BindText(s, 2, r.data() + kCodeWidth, kGroupWidth);
+        BindText(s, 3, r.data() + kCodeWidth + kGroupWidth,
+                 kRecordLength - kCodeWidth - kGroupWidth);
+        Check(sqlite3_step(s) == SQLITE_DONE, "sqlite insert");
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+      Exec("COMMIT");
+      break;
+    }
+    case kLookup: {
+      Exec("BEGIN");
+      sqlite3_stmt* s = Prepare("SELECT grp, fill FROM t WHERE code=?");
+      for (int r : g_work.lookups) {
+        BindText(s, 1, g_work.records[r].data(), kCodeWidth);
+        Check(sqlite3_step(s) == SQLITE_ROW, "sqlite lookup");
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 0)[0]);
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 1)[0]);
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+      Exec("COMMIT");
+      break;
+    }
+    case kScan: {
+      Exec("BEGIN");
+      sqlite3_stmt* s = Prepare("SELECT code, grp, fill FROM t ORDER BY grp");
+      int count = 0;
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 0)[0]);
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 2)[0]);
+        count++;
+      }
+      sqlite3_finalize(s);
+      Exec("COMMIT");
+      Check(count == kRecords, "sqlite scan");
+      break;
+    }
+    case kUpdate: {
+      Exec("BEGIN");
+      sqlite3_stmt* s = Prepare("UPDATE t SET grp=? WHERE code=?");
+      for (int i = 0; i < kUpdates; i++) {
+        const std::string& r = g_work.records[g_work.updates[i]];
+        BindText(s, 1, g_work.new_groups[i].data(), kGroupWidth);
+        BindText(s, 2, r.data(), kCodeWidth);
+        Check(sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(g_db) == 1, "sqlite update");
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+      Exec("COMMIT");
+      break;
+    }
+    case kDelete: {
+      Exec("BEGIN");
+      sqlite3_stmt* s = Prepare("DELETE FROM t WHERE code=?");
+      for (int r : g_work.deletes) {
+        BindText(s, 1, g_work.records[r].data(), kCodeWidth);
+        Check(sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(g_db) == 1, "sqlite delete");
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+      Exec("COMMIT");
+      break;
+    }
+    case kReopen: {
+      // The engine's opening reads the first record; so does this.
+      Check(sqlite3_close(g_db) == SQLITE_OK, "sqlite close");
+      SqliteOpen();
+      sqlite3_stmt* s = Prepare("SELECT code, grp, fill FROM t ORDER BY code LIMIT 1");
+      Check(sqlite3_step(s) == SQLITE_ROW, "sqlite first record");
+      sqlite3_finalize(s);
+      break;
+    }
+    case kPhases:
+      break;
+  }
+}
+
+// ---- The run ----
+
+enum Engine { kCorvane, kSqlite };
+size_t g_corvane_base = 0;
+
+void RunPhase(benchmark::State& state, Engine engine, Phase phase) {
+  for (auto _ : state) {
+    sqlite3_int64 current = 0, high = 0;
+    if (engine == kSqlite) sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 1);
+    g_heap_peak = g_heap;
+    auto start = std::chrono::steady_clock::now();
+    engine == kCorvane ? CorvanePhase(phase) : SqlitePhase(phase);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    g_results.seconds[engine][phase] = seconds;
+    if (engine == kSqlite) {
+      sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 0);
+      g_results.peak[kSqlite] = std::max(g_results.peak[kSqlite], size_t(high));
+    } else {
+      g_results.peak[kCorvane] = std::max(g_results.peak[kCorvane], g_heap_peak - g_corvane_base);
+    }
+  }
+}
+
+void Report() {
+  std::printf("\n%-16s %12s %12s %10s\n", "phase", "corvane ms", "sqlite ms", "sqlite/us");
+  for (int p = 0; p < kPhases; p++) {
+    double ours = g_results.seconds[kCorvane][p] * 1e3;
+    double theirs = g_results.seconds[kSqlite][p] * 1e3;
+    std::printf("%-16s %12.2f %12.2f %9.1fx\n", kPhaseNames[p], ours, theirs, theirs / ours);
+  }
+  const uint64_t ours_files = FileBytes("bench.FD") + FileBytes("bench.DIR");
+  const uint64_t theirs_files = FileBytes("bench.db");
+  std::printf("\n%-16s %12s %12s\n", "", "corvane", "sqlite");
+  std::printf("%-16s %11.1fM %11.1fM\n", "peak heap", double(g_results.peak[kCorvane]) / 1048576.0,
+              double(g_results.peak[kSqlite]) / 1048576.0);
+  std::printf("%-16s %11.1fM %11.1fM\n", "files", double(ours_files) / 1048576.0,
+              double(theirs_files) / 1048576.0);
+  std::printf("%-16s %11.2fx %11.2fx\n", "heap / files",
+              double(g_results.peak[kCorvane]) / double(ours_files),
+              double(g_results.peak[kSqlite]) / double(theirs_files));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/corvane-bench-XXXXXX";
+  Check(mkdtemp(folder) != nullptr && chdir(folder) == 0, "bench folder");
+  g_folder = folder;
+  MakeWork();
+  CorvaneSetUp();
+  SqliteSetUp();
+  g_corvane_base = g_heap;
+  for (int p = 0; p < kPhases; p++) {
+    for (Engine engine : {kCorvane, kSqlite}) {
+      std::string name =
+          std::string(kPhaseNames[p]) + (engine == kCorvane ? "/corvane" : "/sqlite");
+      benchmark::RegisterBenchmark(
+          name.c_str(), [engine, p](benchmark::State& state) { RunPhase(state, engine, Phase(p)); })
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Report();
+  rt::closeAllFiles();
+  sqlite3_close(g_db);
+  rt::MemoryShutdown();
+  std::system(("rm -rf '" + g_folder + "'").c_str());
+  return 0;
+}

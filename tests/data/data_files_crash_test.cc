@@ -1,0 +1,134 @@
+// A process killed while it writes an index: the index on disk is the old
+// one or the new one, never a mix, and no record is lost.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "platform/file_faults.h"
+#include "tests/data/data_files_fixture.h"
+
+namespace rt {
+namespace {
+
+using platform::testing::FailNext;
+using platform::testing::Fault;
+
+constexpr int kBefore = 200;  // records there before the run that is killed
+constexpr int kAdded = 50;
+
+std::string Code4(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04d", n);
+  return text;
+}
+
+std::string Item(int n, const char* name) {
+  return Code4(n) + (n % 2 ? "G1" : "G2") + name;
+}
+
+class DataFilesCrashTest : public DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    ASSERT_EQ(openFile(kItems, 0), 0);
+    for (int n = 0; n < kBefore; n++) ASSERT_EQ(Insert(kItems, Item(n, "before")), 0);
+    ASSERT_EQ(closeFile(kItems), 0);
+  }
+
+  // Runs `work` in a child process whose files may not grow past `limit`
+  // bytes from the moment `work` calls Limit(); the child's status.
+  static int InChild(const std::function<void()>& work) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      work();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+
+  static void Limit(rlim_t bytes) {
+    struct rlimit limit = {bytes, bytes};
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+
+  // A run that adds records, changes names and then closes, with `before_close`
+  // arming what interrupts the close.
+  static void ChangeAndClose(const std::function<void()>& before_close) {
+    if (openFile(kItems, 0) != 0) _exit(3);
+    for (int n = kBefore; n < kBefore + kAdded; n++) Insert(kItems, Item(n, "added "));
+    for (int n = 0; n < kBefore; n += 7) {
+      if (Find(kItems, 1, Code4(n).c_str()) != 0) _exit(4);
+      Put(kItems, Item(n, "later "));
+      if (updateRecord(kItems) != 0) _exit(5);
+    }
+    before_close();
+    closeFile(kItems);
+  }
+
+  // Opens (rebuilding the index first when the opening finds it stale) and
+  // finds every record, the added ones too: they were written before any
+  // index entry pointed at them.
+  void ExpectNothingLost(int records) {
+    Code opened = openFile(kItems, 0);
+    if (opened == err::DiskIO) {
+      EXPECT_FALSE(Faults(kItems).empty());
+      std::string problem;
+      ASSERT_EQ(rebuildIndex(kItems, &problem), 0) << problem;
+      opened = openFile(kItems, 0);
+    }
+    ASSERT_EQ(opened, 0);
+    for (int n = 0; n < records; n++) {
+      ASSERT_EQ(Find(kItems, 1, Code4(n).c_str()), filestatus::kFound) << n;
+    }
+    ASSERT_EQ(closeFile(kItems), 0);
+    EXPECT_EQ(Faults(kItems), std::vector<std::string>{});
+    EXPECT_FALSE(NativeExists("items.DIR.new"));
+  }
+};
+
+TEST_F(DataFilesCrashTest, AKillWhileTheIndexIsWrittenLeavesTheOldIndex) {
+  const size_t new_size = 8 + 2 * 4 * (kBefore + kAdded);
+  for (rlim_t limit : {rlim_t{1}, rlim_t{9}, rlim_t{new_size / 2}, rlim_t{new_size - 1}}) {
+    SCOPED_TRACE("killed after " + std::to_string(limit) + " bytes");
+    const std::string index_before = Read("items.DIR");
+    int status = InChild([&] { ChangeAndClose([&] { Limit(limit); }); });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(Read("items.DIR"), index_before) << "the old index is whole";
+    ExpectNothingLost(kBefore + kAdded);
+  }
+}
+
+TEST_F(DataFilesCrashTest, AnInterruptedReplacementIsFinishedAtTheNextOpening) {
+  // The new index is complete but the old one is gone when the rename fails.
+  int status = InChild([] { ChangeAndClose([] { FailNext(Fault::Rename, 1, EIO); }); });
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(NativeExists("items.DIR"));
+  EXPECT_TRUE(NativeExists("items.DIR.new"));
+  ExpectNothingLost(kBefore + kAdded);
+  EXPECT_EQ(Index("items").live, kBefore + kAdded);
+}
+
+TEST_F(DataFilesCrashTest, AKillWhileRebuildingLeavesAUsableIndex) {
+  for (rlim_t limit : {rlim_t{1}, rlim_t{8 + 4 * kBefore}}) {
+    SCOPED_TRACE("killed after " + std::to_string(limit) + " bytes");
+    int status = InChild([&] {
+      Limit(limit);
+      std::string problem;
+      rebuildIndex(kItems, &problem);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ExpectNothingLost(kBefore);
+  }
+}
+
+}  // namespace
+}  // namespace rt

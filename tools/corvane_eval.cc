@@ -1,0 +1,184 @@
+// corvane-eval: the expression console for application authors.
+//
+//   corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]
+//
+// Starts the runtime as corvane does (memory, system variables, the language
+// file of the current folder, the number format and month names) but opens
+// no window. With --app the dictionary of the application in FOLDER is
+// loaded as at start-up (prefix from NAME, default "CV0001"); the start-up
+// expression files are not run. Each argument, or else each line of standard
+// input (edited, with history, when it is a terminal), is evaluated as one
+// statement list in that one runtime, so variables and _PRECIS keep their
+// values from one to the next. One line is printed per expression: a number
+// with _PRECIS decimals ("0" for zero), a text between double quotes as its
+// bytes, or "error NNN: " and the error box's text with its lines joined by
+// spaces. Exits with 0 when every expression succeeded, 1 when one gave an
+// error of 128 or more, 2 for a bad command line.
+#include <editline/readline.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "expr/evaluate.h"
+#include "expr/numbers.h"
+#include "foundation/error_latch.h"
+#include "foundation/memory.h"
+#include "foundation/messages.h"
+#include "foundation/string_area.h"
+#include "platform/native_path.h"
+#include "shell/runtime_main.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n";
+constexpr const char kDefaultName[] = "CV0001";
+constexpr const char kPrompt[] = "> ";
+
+struct Options {
+  const char* folder = nullptr;
+  const char* name = kDefaultName;
+  std::vector<const char*> expressions;
+};
+
+// False for a bad command line. Options come first; "--" ends them, and an
+// argument such as "--5" is an expression (a double minus).
+bool ParseOptions(int argc, char** argv, Options* options) {
+  int i = 1;
+  for (; i < argc; i++) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--") == 0) {
+      i++;
+      break;
+    }
+    const bool app = std::strcmp(a, "--app") == 0;
+    if (app || std::strcmp(a, "--apname") == 0) {
+      if (i + 1 >= argc) return false;
+      (app ? options->folder : options->name) = argv[++i];
+      continue;
+    }
+    if (std::strncmp(a, "--", 2) == 0 && std::isalpha(static_cast<unsigned char>(a[2])))
+      return false;
+    break;
+  }
+  for (; i < argc; i++) options->expressions.push_back(argv[i]);
+  return true;
+}
+
+void PrintText(rt::TextSlice t) {
+  if (!t.is_error()) std::fwrite(t.ptr, 1, t.len, stdout);
+}
+
+// The error box's text on one line.
+void PrintError(rt::Code code) {
+  std::printf("error %u: ", code);
+  rt::AreaMark mark;
+  const rt::TextSlice message = rt::ErrorMessage(code);
+  for (uint16_t i = 0; !message.is_error() && i < message.len; i++) {
+    const char c = message.ptr[i];
+    if (c == '\r' && i + 1 < message.len && message.ptr[i + 1] == '\n') continue;
+    std::putchar(c == '\n' ? ' ' : c);
+  }
+}
+
+// Evaluates one statement list and prints its line; the code.
+rt::Code EvaluateLine(const std::string& line) {
+  rt::AreaMark mark;
+  const rt::Code code =
+      line.size() > rt::kMaxTextLength
+          ? rt::err::StringTooLong
+          : rt::evaluate(rt::MakeText(line.data(), static_cast<uint32_t>(line.size())));
+  if (code == 0) {
+    const int64_t v = rt::valueOf(rt::Top());
+    PrintText(v == 0 ? rt::T("0") : rt::numberToText(v, rt::precision()));
+  } else if (code == 1) {
+    std::putchar('"');
+    PrintText(rt::Top());
+    std::putchar('"');
+  } else {
+    PrintError(code);
+  }
+  std::putchar('\n');
+  std::fflush(stdout);
+  rt::ClearErrors();
+  return code;
+}
+
+// Every line of standard input; edited with history on a terminal.
+rt::Code EvaluateInput() {
+  rt::Code worst = 0;
+  const auto note = [&worst](rt::Code code) {
+    if (code >= rt::err::FirstError) worst = code;
+  };
+  if (isatty(STDIN_FILENO)) {
+    while (char* line = readline(kPrompt)) {
+      if (*line != 0) add_history(line);
+      note(EvaluateLine(line));
+      std::free(line);
+    }
+    return worst;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    note(EvaluateLine(line));
+  }
+  return worst;
+}
+
+// The runtime's start-up without the shell's callback, so no start-up file
+// runs; the dictionary comes from the DPATH folder when there is one.
+rt::Code Start(const Options& options, const std::string& dpath, const char* argv0) {
+  rt::MemoryConfigure(rt::kApplicationStringAreaKb, rt::kKeepSetting);
+  platform::SetProgramArgument0(argv0);
+  std::string program = platform::ProgramPath();
+  if (program.find(' ') != std::string::npos) program = '"' + program + '"';
+  std::vector<const char*> args{argv0, program.c_str()};
+  const std::string option = "/DPATH:" + dpath;
+  if (!dpath.empty()) args.push_back(option.c_str());
+  rt::RuntimeArgs runtime;
+  runtime.argc = static_cast<int>(args.size());
+  runtime.argv = args.data();
+  runtime.application_code = rt::T(options.name);
+  runtime.flags = dpath.empty() ? 0 : rt::startup::kLoadDictionary;
+  return rt::RuntimeStart(runtime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string dpath;
+  if (options.folder != nullptr) {
+    char absolute[PATH_MAX];
+    if (realpath(options.folder, absolute) == nullptr) {
+      std::fprintf(stderr, "corvane-eval: no folder %s\n", options.folder);
+      return 2;
+    }
+    dpath = absolute;
+  }
+  const rt::Code started = Start(options, dpath, argc > 0 ? argv[0] : "corvane-eval");
+  if (started != 0) {
+    std::fprintf(stderr, "corvane-eval: the runtime did not start (error %u)\n", started);
+    return 1;
+  }
+  rt::Code worst = 0;
+  for (const char* expression : options.expressions) {
+    const rt::Code code = EvaluateLine(expression);
+    if (code >= rt::err::FirstError) worst = code;
+  }
+  if (options.expressions.empty()) worst = EvaluateInput();
+  rt::MemoryShutdown();
+  return worst >= rt::err::FirstError ? 1 : 0;
+}
