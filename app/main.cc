@@ -9,8 +9,8 @@
 #include "screens/geometry.h"
 #include "shell/actions.h"
 #include "shell/runtime_main.h"
-#include "shell/app_fonts.h"
-#include "shell/window_geometry.h"
+#include "shell/windows/app_fonts.h"
+#include "shell/windows/window_geometry.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "data/data_file_state.h"
 #include "data/data_files.h"
 #include "data/record_buffers.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 
 namespace rt {
@@ -13,7 +14,6 @@ namespace {
 
 // _RELRES, the second system variable, and the value that tells a relation
 // run the record was made for it.
-constexpr uint16_t kRelResVariable = 1;
 constexpr int16_t kRelResInserted = 4;
 
 struct SavedState {
@@ -33,7 +33,7 @@ Code Walk(uint16_t file, DataFile& d, TextSlice text, uint16_t flags, PrefixHand
     if (Code code = setKeyFields(file, d.current_key, text)) return code;
     status = insertRecord(file);
     if (status >= err::FirstError) return status;
-    SysIntSet(kRelResVariable, kRelResInserted);
+    SysIntSet(sysvar::RelRes, kRelResInserted);
     d.status = filestatus::kFound;
   }
   for (;;) {

@@ -12,6 +12,7 @@ namespace rt {
 
 namespace sysvar {
 inline constexpr uint16_t AuxStat = 0;
+inline constexpr uint16_t RelRes = 1;
 inline constexpr uint16_t CurFil = 2;
 inline constexpr uint16_t CurEdFld = 3;
 inline constexpr uint16_t LastKey = 11;
@@ -24,6 +25,7 @@ inline constexpr uint16_t Trace = 31;
 inline constexpr uint16_t Precis = 32;
 inline constexpr uint16_t BYear = 33;
 inline constexpr uint16_t BkYear = 34;
+inline constexpr uint16_t WMaxRow = 40;
 inline constexpr uint16_t User01 = 41;
 }  // namespace sysvar
 

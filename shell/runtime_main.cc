@@ -1,5 +1,6 @@
 #include "shell/runtime_main.h"
 
+#include "data/data_files.h"
 #include "data/dictionary.h"
 #include "expr/function_names.h"
 #include "expr/system_variables.h"
@@ -20,9 +21,9 @@
 #include "shell/paths/folders.h"
 #include "shell/paths/runtime_names.h"
 #include "shell/trace_log.h"
-#include "shell/app_fonts.h"
-#include "shell/message_loop.h"
-#include "shell/window_layer.h"
+#include "shell/windows/app_fonts.h"
+#include "shell/windows/message_loop.h"
+#include "shell/windows/window_layer.h"
 
 namespace rt {
 
@@ -166,12 +167,15 @@ uint16_t RuntimeMain(const RuntimeArgs& args) {
   Code code = RuntimeStart(args);
   if (code != 0) {
     if (code > err::Undefined) ShowError(code);
+    closeAllFiles();  // a start-up file may have opened data files
     return code;
   }
 
   Code run = MainRun(args);
   Code end = args.startup ? args.startup(startup::kPhaseEnd) : 0;
-  // Windows still open (after a quit) go before the leak check.
+  // Indexes are written, and windows still open (after a quit) go, before
+  // the leak check.
+  closeAllFiles();
   WindowLayerReset();
   MemoryShutdown();
   if (run >= err::FirstError) return run;

@@ -1,10 +1,10 @@
-#include "shell/window_stack.h"
+#include "shell/windows/window_stack.h"
 
 #include <algorithm>
 
 #include "foundation/limits.h"
 #include "platform/windows.h"
-#include "shell/window_geometry.h"
+#include "shell/windows/window_geometry.h"
 
 namespace rt {
 

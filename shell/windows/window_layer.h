@@ -12,8 +12,8 @@
 
 #include "foundation/text_slice.h"
 #include "platform/window_types.h"
-#include "shell/window_geometry.h"
-#include "shell/window_stack.h"
+#include "shell/windows/window_geometry.h"
+#include "shell/windows/window_stack.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "shell/window_geometry.h"
+#include "shell/windows/window_geometry.h"
 
 #include <algorithm>
 
@@ -7,14 +7,13 @@
 #include "foundation/tables.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"
-#include "shell/app_fonts.h"
+#include "shell/windows/app_fonts.h"
 
 namespace rt {
 
 namespace {
 
 // Index of _WMAXROW among the system variables.
-constexpr uint16_t kWMaxRow = 40;
 constexpr uint16_t kRunStart = 8;  // _SCRSTAT bit of a RUN start
 constexpr Position kCascade{100, 60};
 
@@ -78,7 +77,7 @@ Position NextWindowPosition(uint16_t flags, int32_t width, int32_t height) {
   if ((flags & kBesideFocus) != 0 && focus != 0 && platform::Parent(focus) != 0) {
     const platform::Point origin = platform::CursorPosition();
     Position p{origin.x + platform::ClientRect(focus).width, origin.y};
-    const int16_t max_rows = SysIntGet(kWMaxRow);
+    const int16_t max_rows = SysIntGet(sysvar::WMaxRow);
     if (max_rows != 0 && top != 0) {
       p.y = std::min(p.y, WindowOrigin(top).y + max_rows * CurrentCellSize().height);
     }

@@ -1,4 +1,4 @@
-#include "shell/message_loop.h"
+#include "shell/windows/message_loop.h"
 
 #include "platform/message_queue.h"
 

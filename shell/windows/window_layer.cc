@@ -1,4 +1,4 @@
-#include "shell/window_layer.h"
+#include "shell/windows/window_layer.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,7 +11,7 @@
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"
-#include "shell/app_fonts.h"
+#include "shell/windows/app_fonts.h"
 
 namespace rt {
 

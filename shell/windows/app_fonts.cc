@@ -1,4 +1,4 @@
-#include "shell/app_fonts.h"
+#include "shell/windows/app_fonts.h"
 
 #include <algorithm>
 #include <cstring>
