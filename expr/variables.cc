@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "data/dictionary.h"
+#include "expr/arrays.h"
 #include "expr/constants.h"
 #include "expr/numbers.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
+#include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
 
@@ -83,10 +85,18 @@ Code PushHookValue(uint16_t kind, TextSlice text) {
   return pushValue(v);
 }
 
+// Only these decimals give a scale that fits; another is refused rather than
+// clamped, so that what the variable holds is what numbers mean.
+bool PrecisionRefused(VariableRef ref, int64_t v) {
+  return ref.kind == var::Integer && ref.index == sysvar::Precis && (v < 0 || v > kMaxPrecision);
+}
+
 Code Store(VariableRef ref) {
   switch (ref.kind) {
     case var::Integer: {
-      const auto v = static_cast<int16_t>(topToInteger());
+      const int64_t rounded = topToInteger();
+      if (PrecisionRefused(ref, rounded)) return err::DataOutBound;
+      const auto v = static_cast<int16_t>(rounded);
       return TableSet(kTableSysInt, ref.index, &v, sizeof v) != nullptr ? 0 : err::VarNameError;
     }
     case var::Number: {
@@ -178,6 +188,91 @@ Code assign(TextSlice name) {
     code = ref.index == NotFound ? err::VarNameError : Store(ref);
   }
   return LatchError(1, mod::VarNmAssign, code, code);
+}
+
+int16_t getInteger(uint16_t index) {
+  return SysIntGet(index);
+}
+
+void setInteger(uint16_t index, int16_t value) {
+  SysIntSet(index, value);
+}
+
+bool testBits(uint16_t index, uint16_t mask) {
+  return SysIntTest(index, mask);
+}
+
+bool changeBits(uint16_t index, uint16_t mask, bool set) {
+  return SysIntSetBits(index, mask, set);
+}
+
+int64_t getNumber(uint16_t index) {
+  return SysValueGet(index);
+}
+
+void setNumber(uint16_t index, int64_t value) {
+  SysValueSet(index, value);
+}
+
+TextSlice getText(uint16_t index) {
+  return EnvGet(kGroupTextValues, index);
+}
+
+Code setText(uint16_t index, TextSlice text) {
+  if (index > EnvCount(kGroupTextValues)) return err::DataOutBound;
+  return EnvSet(kGroupTextValues, index, text);
+}
+
+VariableSnapshot snapshot() {
+  VariableSnapshot s;
+  for (uint16_t kind = var::Integer; kind <= var::Array; kind++) {
+    s.list_lengths[kind] = EnvGet(kGroupVariableNames, kind).len;
+  }
+  s.integers = TableInfo(kTableSysInt, 0);
+  s.numbers = TableInfo(kTableSysValue, 0);
+  s.arrays = TableInfo(kTableArrays, 0);
+  s.texts = EnvCount(kGroupTextValues);
+  return s;
+}
+
+Code restore(const VariableSnapshot& saved) {
+  for (uint16_t kind = var::Integer; kind <= var::Array; kind++) {
+    if (EnvGet(kGroupVariableNames, kind).len < saved.list_lengths[kind]) return err::InternalError;
+  }
+  for (uint16_t kind = var::Integer; kind <= var::Array; kind++) {
+    AreaMark mark;
+    const TextSlice list = CopyText(EnvGet(kGroupVariableNames, kind));
+    if (list.is_error()) return SliceStatus(list);
+    if (Code code = EnvSet(kGroupVariableNames, kind, list.left(saved.list_lengths[kind]))) {
+      return code;
+    }
+  }
+  while (TableInfo(kTableSysInt, 0) > saved.integers) {
+    TableRemove(kTableSysInt, static_cast<uint16_t>(TableInfo(kTableSysInt, 0) - 1));
+  }
+  while (TableInfo(kTableSysValue, 0) > saved.numbers) {
+    TableRemove(kTableSysValue, static_cast<uint16_t>(TableInfo(kTableSysValue, 0) - 1));
+  }
+  releaseArraysFrom(saved.arrays);
+  g_generation++;
+  return EnvCount(kGroupTextValues) > saved.texts ? EnvTruncate(kGroupTextValues, saved.texts) : 0;
+}
+
+ScreenFieldRef screenFieldVariable(uint16_t n) {
+  ScreenFieldRef field;
+  AreaMark mark;
+  const TextSlice name = ConcatText(ConcatText(T("_V"), IntToText(static_cast<int16_t>(n))), T("$"));
+  const VariableRef ref = lookup(name);
+  if (ref.index == NotFound) {
+    field.code = err::VariableScreenField;
+    return field;
+  }
+  const TextSlice text = getText(ref.index);
+  if (!text.empty()) {
+    field.letter = text.ptr[0];
+    field.number = TextToInt(text.from(1));
+  }
+  return field;
 }
 
 Code defineFileVariables() {

@@ -50,8 +50,54 @@ Code read(TextSlice name);
 // takes it rounded to an integer, in 16 bits; a number its 8 bytes; a text
 // its bytes. The caller has checked the value's type. 157 (VARNAMEERROR)
 // when the variable cannot be created, 147 for a name of no kind or an
-// array; codes of 128 and above are latched for the "VARNMASSIGN" module.
+// array. _PRECIS takes only 0..kMaxPrecision: another value is 168
+// (DATAOUTBOUND) and the variable keeps its value. Codes of 128 and above
+// are latched for the "VARNMASSIGN" module.
 Code assign(TextSlice name);
+
+// Integer variables by index (the system variables by their sysvar number).
+// An index past the table reads as 0; a write there grows the table.
+int16_t getInteger(uint16_t index);
+void setInteger(uint16_t index, int16_t value);
+// Whether any bit of `mask` is set.
+bool testBits(uint16_t index, uint16_t mask);
+// Sets or clears the bits of `mask`; whether any of them is set afterwards.
+bool changeBits(uint16_t index, uint16_t mask, bool set);
+// Numeric variables by index: the scaled 64-bit value.
+int64_t getNumber(uint16_t index);
+void setNumber(uint16_t index, int64_t value);
+// Text variables by index. getText views the slot (valid until the next
+// slot change); setText takes an index up to the number of text slots, that
+// number appending one, and answers 168 (DATAOUTBOUND) beyond it.
+TextSlice getText(uint16_t index);
+Code setText(uint16_t index, TextSlice text);
+
+// The sizes of the variable store, saved before a procedure makes its
+// local variables and restored after.
+struct VariableSnapshot {
+  uint16_t list_lengths[4] = {0, 0, 0, 0};  // bytes of each kind's name list
+  uint16_t integers = 0;
+  uint16_t numbers = 0;
+  uint16_t arrays = 0;
+  uint16_t texts = 0;
+};
+VariableSnapshot snapshot();
+// Forgets every variable made since the snapshot: the name lists are cut
+// back, the records above the saved counts removed (with their arrays'
+// element blocks) and the text slots above the saved count dropped. 141
+// (INTERNALERROR) when a list is already shorter than saved; nothing is
+// changed then.
+Code restore(const VariableSnapshot& saved);
+
+// The screen field a report or screen names through the text variable
+// "_V" n "$": its first character and the integer value of the rest. 181
+// (Variable ScreenField) when that variable does not exist.
+struct ScreenFieldRef {
+  char letter = 0;
+  int16_t number = 0;
+  Code code = 0;
+};
+ScreenFieldRef screenFieldVariable(uint16_t n);
 
 // For each data file i of the dictionary, an integer variable named after
 // the file in lower case holds i. Stops at the first error.

@@ -25,37 +25,8 @@ std::string_view View(TextSlice t) {
   return std::string_view(t.ptr, t.len);
 }
 
-// Until the window layer owns message boxes, the platform stand-in shows them
-// (it has no icons and no owner windows).
 BoxButton StandInBox(TextSlice caption, TextSlice text, int kind, bool) {
-  platform::BoxKind buttons = platform::BoxKind::Ok;
-  switch (kind) {
-    case box::kOkCancel:
-      buttons = platform::BoxKind::OkCancel;
-      break;
-    case box::kRetryCancel:
-      buttons = platform::BoxKind::RetryCancel;
-      break;
-    case box::kYesNo:
-      buttons = platform::BoxKind::YesNo;
-      break;
-    case box::kYesNoCancel:
-      buttons = platform::BoxKind::YesNoCancel;
-      break;
-  }
-  switch (platform::MessageBox(View(caption), View(text), buttons)) {
-    case platform::BoxAnswer::Ok:
-      return BoxButton::Ok;
-    case platform::BoxAnswer::Cancel:
-      return BoxButton::Cancel;
-    case platform::BoxAnswer::Retry:
-      return BoxButton::Retry;
-    case platform::BoxAnswer::Yes:
-      return BoxButton::Yes;
-    case platform::BoxAnswer::No:
-      return BoxButton::No;
-  }
-  return BoxButton::None;
+  return ShowPlatformBox(caption, text, kind);
 }
 
 BoxButton ShowBox(TextSlice caption, TextSlice text, int kind, bool owned) {
@@ -84,6 +55,52 @@ char AnswerLetter(uint16_t item) {
 }
 
 }  // namespace
+
+BoxButton ShowPlatformBox(TextSlice caption, TextSlice text, int kind) {
+  using platform::BoxIcon;
+  using platform::BoxKind;
+  BoxKind buttons = BoxKind::Ok;
+  BoxIcon icon = BoxIcon::Information;
+  switch (kind) {
+    case box::kInfo:
+      break;
+    case box::kWarning:
+      icon = BoxIcon::Exclamation;
+      break;
+    case box::kOkCancel:
+      buttons = BoxKind::OkCancel;
+      break;
+    case box::kStop:
+      icon = BoxIcon::Stop;
+      break;
+    case box::kRetryCancel:
+      buttons = BoxKind::RetryCancel;
+      icon = BoxIcon::Stop;
+      break;
+    case box::kYesNo:
+      buttons = BoxKind::YesNo;
+      break;
+    case box::kYesNoCancel:
+      buttons = BoxKind::YesNoCancel;
+      break;
+    default:
+      icon = BoxIcon::None;
+      break;
+  }
+  switch (platform::MessageBox(View(caption), View(text), buttons, icon)) {
+    case platform::BoxAnswer::Ok:
+      return BoxButton::Ok;
+    case platform::BoxAnswer::Cancel:
+      return BoxButton::Cancel;
+    case platform::BoxAnswer::Retry:
+      return BoxButton::Retry;
+    case platform::BoxAnswer::Yes:
+      return BoxButton::Yes;
+    case platform::BoxAnswer::No:
+      return BoxButton::No;
+  }
+  return BoxButton::None;
+}
 
 TextSlice MessageText(TextSlice reference) {
   if (reference.is_error()) return reference;

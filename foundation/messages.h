@@ -53,6 +53,8 @@ enum class BoxButton { None, Ok, Cancel, Retry, Yes, No };
 using MessageBoxOwner = BoxButton (*)(TextSlice caption, TextSlice text, int kind, bool owned);
 // Installs the owner of message boxes; null gives them back to the stand-in.
 void SetMessageBoxOwner(MessageBoxOwner owner);
+// The platform's box for `kind`: its buttons and icon, and the answer.
+BoxButton ShowPlatformBox(TextSlice caption, TextSlice text, int kind);
 
 // Shows a box of `kind`; an empty caption takes the kind's default. Gives the
 // first letter of item 1 of message 0011 ('Y') for OK, Retry and Yes, of item

@@ -7,7 +7,6 @@
 #include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"
@@ -28,50 +27,8 @@ std::string_view View(TextSlice t) {
 // Message boxes: owned by the top window; with none open, what waits in
 // the queue is stale and is dropped first.
 BoxButton ShowBoxOverWindows(TextSlice caption, TextSlice text, int kind, bool owned) {
-  using platform::BoxIcon;
-  using platform::BoxKind;
   if (owned && TopWindow() == 0) platform::DiscardMessages();
-  BoxKind buttons = BoxKind::Ok;
-  BoxIcon icon = BoxIcon::Information;
-  switch (kind) {
-    case box::kInfo:
-      break;
-    case box::kWarning:
-      icon = BoxIcon::Exclamation;
-      break;
-    case box::kOkCancel:
-      buttons = BoxKind::OkCancel;
-      break;
-    case box::kStop:
-      icon = BoxIcon::Stop;
-      break;
-    case box::kRetryCancel:
-      buttons = BoxKind::RetryCancel;
-      icon = BoxIcon::Stop;
-      break;
-    case box::kYesNo:
-      buttons = BoxKind::YesNo;
-      break;
-    case box::kYesNoCancel:
-      buttons = BoxKind::YesNoCancel;
-      break;
-    default:
-      icon = BoxIcon::None;
-      break;
-  }
-  switch (platform::MessageBox(View(caption), View(text), buttons, icon)) {
-    case platform::BoxAnswer::Ok:
-      return BoxButton::Ok;
-    case platform::BoxAnswer::Cancel:
-      return BoxButton::Cancel;
-    case platform::BoxAnswer::Retry:
-      return BoxButton::Retry;
-    case platform::BoxAnswer::Yes:
-      return BoxButton::Yes;
-    case platform::BoxAnswer::No:
-      return BoxButton::No;
-  }
-  return BoxButton::None;
+  return ShowPlatformBox(caption, text, kind);
 }
 
 void LeaveStack(platform::WindowId window) {
