@@ -1,28 +1,38 @@
 #include "expr/system_variables.h"
 
-#include "foundation/env_slots.h"
+#include "expr/arrays.h"
+#include "expr/numbers.h"
+#include "expr/variables.h"
 #include "foundation/lists.h"
-#include "foundation/tables.h"
+#include "foundation/memory.h"
 #include "foundation/text.h"
 
 namespace rt {
 
-// Until the variable layer exists the integer values go straight to their
-// records; the names are listed in group 12 as the variable layer keeps them.
-Code defineSystemVariables() {
+namespace {
+
+// Assigns one entry NAME or NAME=DEFAULT, the default converted to the
+// name's kind.
+Code DefineEntry(TextSlice entry) {
   AreaMark mark;
-  TextSlice list = T(kSystemVariables);
-  TextSlice names = T("");
-  uint16_t count = ListCount(list, ',');
-  for (uint16_t i = 0; i < count; i++) {
-    TextSlice entry = ListItem(list, ',', static_cast<uint16_t>(i + 1));
-    TextSlice name = ListItem(entry, '=', 1);
-    int16_t value = TextToInt(ListItem(entry, '=', 2));
-    if (TableSet(kTableSysInt, i, &value, sizeof value) == nullptr) return err::StructMemError;
-    names = JoinText(names, T(","), name);
-    if (names.is_error()) return SliceStatus(names);
+  const TextSlice name = ListItem(entry, '=', 1);
+  const TextSlice value = ListItem(entry, '=', 2);
+  const Code code = classify(name) == var::Text ? Push(value) : pushNumber(TextToInt(value));
+  return code != 0 ? code : assign(name);
+}
+
+}  // namespace
+
+Code defineSystemVariables() {
+  SetAccumulatorTeardown(&releaseArrays);
+  for (const char* list : {kSystemVariables, kSystemTexts}) {
+    const TextSlice entries = T(list);
+    const uint16_t count = ListCount(entries, ',');
+    for (uint16_t i = 1; i <= count; i++) {
+      if (Code code = DefineEntry(ListItem(entries, ',', i))) return code;
+    }
   }
-  return EnvSet(12, 0, names);
+  return 0;
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 // The runtime's system variables: integer variables created first at start-up,
-// so each has a fixed index in the integer group (its record in table 7).
+// so each has a fixed index in the integer group (its record in table 7),
+// then three text variables.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,12 @@ inline constexpr const char kSystemVariables[] =
     "_SERIAL,_TRACE=1,_PRECIS=2,_BYEAR=2000,_BKYEAR=80,_DX,_INHND,_OUTHND,_DATE,_DOCST,"
     "_WMAXROW,_USER01,_USER02,_USER03";
 
-// Creates the system variables with their defaults. Called once at start-up.
+// The text system variables, empty at first.
+inline constexpr const char kSystemTexts[] = "_ACUM$,_ACUMX$,_LTEXT$";
+
+// Assigns each system variable its default, in order, and installs the
+// teardown of the arrays. Called once at start-up, on empty variable lists;
+// stops at the first error.
 Code defineSystemVariables();
 
 }  // namespace rt

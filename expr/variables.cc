@@ -243,7 +243,7 @@ Code restore(const VariableSnapshot& saved) {
     AreaMark mark;
     const TextSlice list = CopyText(EnvGet(kGroupVariableNames, kind));
     if (list.is_error()) return SliceStatus(list);
-    if (Code code = EnvSet(kGroupVariableNames, kind, list.left(saved.list_lengths[kind]))) {
+    if (Code code = EnvSet(kGroupVariableNames, kind, MakeText(list.ptr, saved.list_lengths[kind]))) {
       return code;
     }
   }
@@ -270,7 +270,7 @@ ScreenFieldRef screenFieldVariable(uint16_t n) {
   const TextSlice text = getText(ref.index);
   if (!text.empty()) {
     field.letter = text.ptr[0];
-    field.number = TextToInt(text.from(1));
+    field.number = TextToInt(MakeText(text.ptr + 1, text.len - 1u));
   }
   return field;
 }

@@ -28,6 +28,7 @@ inline constexpr uint16_t kTagUtility = 21;
 inline constexpr int kTableCount = 24;
 inline constexpr int kOwnedTables = 12;  // tables 12..23 are pointer lists of 0..11
 inline constexpr int kCallbackSlots = 25;
+inline constexpr uint16_t kTableArrays = 6;  // one descriptor per array variable
 inline constexpr uint16_t kTableSysInt = 7;
 inline constexpr uint16_t kTableSysValue = 8;
 inline constexpr uint16_t kTableLanguage = 9;  // one record: the loaded language file
@@ -107,6 +108,10 @@ inline constexpr uint16_t kNumberIntegerChars = 20;
 // 1 numeric, 2 text, 3 arrays), group 13 the text values by index.
 inline constexpr uint16_t kGroupVariableNames = 12;
 inline constexpr uint16_t kGroupTextValues = 13;
+// Arrays: dimensions at most, and the bytes of one array's elements at most
+// (its element count is 16-bit; a long defining text multiplies it).
+inline constexpr uint16_t kMaxDimensions = 4;
+inline constexpr uint32_t kMaxArrayBytes = 1u << 24;
 // Arguments a call or an indexed name passes at most.
 inline constexpr uint16_t kMaxArguments = 16;
 
