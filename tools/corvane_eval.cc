@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "data/dictionary.h"
+#include "data/record_buffers.h"
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "foundation/error_latch.h"
@@ -148,7 +150,13 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
   runtime.argv = args.data();
   runtime.application_code = rt::T(options.name);
   runtime.flags = dpath.empty() ? 0 : rt::startup::kLoadDictionary;
-  return rt::RuntimeStart(runtime);
+  rt::Code code = rt::RuntimeStart(runtime);
+  // Each file's record buffers, as an opening would make them, so that field
+  // operands can be set and read without opening the data files.
+  for (uint16_t file = 1; code == 0 && file <= rt::fileCount(); file++) {
+    code = rt::createBuffers(file);
+  }
+  return code;
 }
 
 }  // namespace

@@ -79,13 +79,25 @@ TEST(EvalConsole, StandardInputAndExitStatus) {
 
 TEST(EvalConsole, ApplicationDictionary) {
   const std::string sample = std::string(SOURCE_DIR) + "/sample";
-  RunResult r = Console({"--app", sample, "clients", "{clients}", "CODE{clients}=1"});
-  EXPECT_EQ(r.out.substr(0, 4), "1\n1\n") << r.err;
-  EXPECT_EQ(r.out.substr(4, 10), "error 169:") << "no file is open, so no record buffer";
+  RunResult r = Console({"--app", sample, "clients", "{clients}"});
+  EXPECT_EQ(r.out, "1\n1\n") << r.err;
   r = Console({"clients", "{clients}"});
   EXPECT_EQ(r.out.substr(0, 2), "0\n");
   EXPECT_EQ(r.out.substr(2, 10), "error 161:");
   EXPECT_EQ(r.exit_code, 1);
+}
+
+// Field operands are set and read in the record buffers, typed by the field.
+TEST(EvalConsole, FieldOperandsOfTheApplication) {
+  const std::string sample = std::string(SOURCE_DIR) + "/sample";
+  RunResult r = Console({"--app", sample, "NAME{CLIENTS}='Ann Lee'", "NAME{CLIENTS}",
+                         "BALANCE{CLIENTS}=12.5", "BALANCE{CLIENTS}*2", "CODE{1}=1234567",
+                         "CODE{1}=42", "CODE{CLIENTS}+1"});
+  EXPECT_EQ(r.out,
+            "\"Ann Lee\"\n\"Ann Lee" + std::string(33, ' ') +
+                "\"\n12.5\n25\nerror 168: Error DATAOUTBOUND(BufferFld): CODE{1}=1234567\n42\n43\n")
+      << r.err;
+  EXPECT_EQ(r.exit_code, 1);  // the number too long for its field
 }
 
 }  // namespace
