@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/record_buffers.h"
 #include "data/stream_table.h"
@@ -27,9 +28,54 @@ std::FILE* DataStream(const DataFile& d) {
   return slot == nullptr ? nullptr : slot->file;
 }
 
+// Bytes of a cache block: a walk along a key reads the records of a block
+// with one system call, and a wide record still fits one block.
+constexpr uint32_t kCacheBlockBytes = 64 * 1024;
+
 // 64-bit: record r x L passes 4 GB long before r runs out.
 uint64_t RecordOffset(const DataFile& d, uint32_t record) {
   return uint64_t{record} * d.record_length;
+}
+
+// The cache's place for record r, which it covers; its block is made when
+// first reached.
+char* CacheSlot(DataFile& d, uint32_t record) {
+  RecordCache& cache = d.cache;
+  std::unique_ptr<char[]>& block = cache.blocks[record / cache.block_records];
+  if (block == nullptr) {
+    block = std::make_unique_for_overwrite<char[]>(size_t{cache.block_records} * d.record_length);
+  }
+  return block.get() + size_t{record % cache.block_records} * d.record_length;
+}
+
+// True when the cache covers record r: the record numbers the index counts,
+// which only grow while the file is open.
+bool CacheCovers(DataFile& d, uint32_t record) {
+  if (record >= d.records) return false;
+  RecordCache& cache = d.cache;
+  if (cache.block_records == 0) {
+    cache.block_records = std::max<uint32_t>(1, kCacheBlockBytes / d.record_length);
+  }
+  if (cache.held.size() < d.records) {
+    cache.held.resize(d.records, 0);
+    cache.blocks.resize((size_t{d.records} + cache.block_records - 1) / cache.block_records);
+  }
+  return true;
+}
+
+// Reads record r and the records around it in its block that the cache
+// does not hold yet, with one read; those held keep their bytes.
+void FillCache(DataFile& d, std::FILE* f, uint32_t record) {
+  RecordCache& cache = d.cache;
+  const uint32_t first = record - record % cache.block_records;
+  const uint32_t end = std::min(first + cache.block_records, d.records);
+  uint32_t from = record, to = record + 1;
+  while (from > first && !cache.held[from - 1]) from--;
+  while (to < end && !cache.held[to]) to++;
+  const size_t got = platform::ReadUpTo(f, RecordOffset(d, from), CacheSlot(d, from),
+                                        size_t{to - from} * d.record_length);
+  const uint32_t whole = static_cast<uint32_t>(got / d.record_length);
+  std::fill(cache.held.begin() + from, cache.held.begin() + from + whole, 1);
 }
 
 }  // namespace
@@ -112,13 +158,26 @@ uint32_t upperBoundValue(DataFile& d, uint16_t k, const char* value) {
   });
 }
 
+std::vector<uint64_t>& keyStamps(DataFile& d, uint16_t k) {
+  KeyIndex& key = d.keys[k - 1];
+  if (key.stamps.size() < d.records) {
+    key.stamps.assign(d.records, 0);
+    uint64_t at = 0;
+    for (const std::vector<uint32_t>& chunk : key.order.chunks) {
+      for (uint32_t r : chunk) key.stamps[r] = at++;
+    }
+  }
+  return key.stamps;
+}
+
 Code locateEntry(DataFile& d, uint16_t k, uint32_t record, uint32_t* position) {
   KeyIndex& key = d.keys[k - 1];
   const char* value = heldKeyValue(d, k, record);
-  const uint64_t stamp = key.stamps[record];
+  const std::vector<uint64_t>& stamps = keyStamps(d, k);
+  const uint64_t stamp = stamps[record];
   uint32_t at = orderPartition(key.order, [&](uint32_t r) {
     int c = std::memcmp(heldKeyValue(d, k, r), value, key.length);
-    return c < 0 || (c == 0 && key.stamps[r] < stamp);
+    return c < 0 || (c == 0 && stamps[r] < stamp);
   });
   if (at < key.order.size && orderAt(key.order, at) == record) {
     *position = at;
@@ -147,20 +206,31 @@ uint32_t currentPosition(DataFile& d, uint32_t fallback) {
   return at;
 }
 
-Code readRecordBytes(const DataFile& d, uint32_t record, char* out) {
+Code readRecordBytes(DataFile& d, uint32_t record, char* out) {
   std::FILE* f = DataStream(d);
-  return f != nullptr && platform::ReadAt(f, RecordOffset(d, record), out, d.record_length)
-             ? err::Ok
-             : err::DiskReadError;
+  if (f == nullptr) return err::DiskReadError;
+  if (!CacheCovers(d, record)) {
+    return platform::ReadAt(f, RecordOffset(d, record), out, d.record_length) ? err::Ok
+                                                                              : err::DiskReadError;
+  }
+  if (!d.cache.held[record]) FillCache(d, f, record);
+  if (!d.cache.held[record]) return err::DiskReadError;
+  std::memcpy(out, CacheSlot(d, record), d.record_length);
+  return err::Ok;
 }
 
-Code writeRecordBytes(const DataFile& d, uint32_t record, const char* bytes) {
+Code writeRecordBytes(DataFile& d, uint32_t record, const char* bytes) {
   std::FILE* f = DataStream(d);
   // The write reaches the file now, so a failure is known before the index
   // records the record.
-  return f != nullptr && platform::WriteAt(f, RecordOffset(d, record), bytes, d.record_length)
-             ? err::Ok
-             : fileError(err::DiskWriteError, d.data_path);
+  if (f == nullptr || !platform::WriteAt(f, RecordOffset(d, record), bytes, d.record_length)) {
+    return fileError(err::DiskWriteError, d.data_path);
+  }
+  if (CacheCovers(d, record)) {
+    std::memcpy(CacheSlot(d, record), bytes, d.record_length);
+    d.cache.held[record] = 1;
+  }
+  return err::Ok;
 }
 
 Code fileError(Code code, const std::string& path) {

@@ -5,9 +5,11 @@
 // live records (KeyOrder) and each record's key value, read from the data
 // file the first time a search needs it and kept from then on, so a search
 // never reads the data file twice for one record. Among equal key values an
-// entry's stamp gives its place: entries read from the index file get their
-// position, later ones ever greater stamps, so "after the last equal" is
-// where a new entry goes and (value, stamp) finds any entry by search.
+// entry's stamp gives its place: the entries an opening found get their
+// position, given when a key first needs stamps (an opening does no work per
+// entry that a search may never ask for), later ones ever greater stamps, so
+// "after the last equal" is where a new entry goes and (value, stamp) finds
+// any entry by search.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +48,19 @@ struct KeyIndex {
   KeyParts parts;
   uint16_t length = 0;
   std::vector<char, UnsetAllocator<char>> values;  // `length` bytes per record number
-  std::vector<uint64_t> stamps;                    // per record number
+  std::vector<uint64_t> stamps;                    // per record number; empty until keyStamps
   KeyOrder order;
+};
+
+// The bytes of the data file's records, held once read so a walk along a
+// key costs no system call per record. Blocks of neighbouring records are
+// read at once; only record numbers the index counts are held, and every
+// write of the engine goes to the file first and then here, so the bytes
+// held are the file's. Dropped with the file's state at a close.
+struct RecordCache {
+  uint32_t block_records = 0;                   // records per block; 0 until first used
+  std::vector<std::unique_ptr<char[]>> blocks;  // allocated when first reached
+  std::vector<uint8_t> held;                    // per record number
 };
 
 struct DataFile {
@@ -69,6 +82,7 @@ struct DataFile {
   Code read_fault = 0;                           // a key value could not be read (136)
   std::string data_path, index_path, lock_path;  // runtime paths
   std::vector<char> record;                      // one record, for reading key values
+  RecordCache cache;
 };
 
 // The file's state; null for a number that is not a file.
@@ -94,6 +108,12 @@ inline KeyIndex& currentKey(DataFile& d) {
 Code fileLayout(uint16_t file, std::string* data_path, std::string* index_path,
                 std::vector<KeyIndex>* keys);
 
+// Key k's stamps, per record number: given from the positions in its order
+// when the key has none yet. Only inserts and updates give stamps, after
+// this, so an order without stamps has lost entries at most and its
+// positions still rank equal values as their stamps would.
+std::vector<uint64_t>& keyStamps(DataFile& d, uint16_t k);
+
 // The key's value built from a record's bytes, into `out` (key length bytes).
 void buildKeyValue(const KeyIndex& key, const char* record, char* out);
 // The record's held value of key k, read from the data file when not held.
@@ -115,10 +135,12 @@ Code locateEntry(DataFile& d, uint16_t k, uint32_t record, uint32_t* position);
 // given fallback when there is none.
 uint32_t currentPosition(DataFile& d, uint32_t fallback);
 
-// Reads record r into `out`; 136 when short. Offsets are 64-bit.
-Code readRecordBytes(const DataFile& d, uint32_t record, char* out);
-// Writes a record; 137, latched for the "DataFile" module, on failure.
-Code writeRecordBytes(const DataFile& d, uint32_t record, const char* bytes);
+// Reads record r into `out`, from the record cache when it holds it; 136
+// when short. Offsets are 64-bit.
+Code readRecordBytes(DataFile& d, uint32_t record, char* out);
+// Writes a record, then holds it in the record cache; 137, latched for the
+// "DataFile" module, on failure, with the cache as it was.
+Code writeRecordBytes(DataFile& d, uint32_t record, const char* bytes);
 
 // Sets the error text to `path` and latches `code` for the "DataFile" module.
 Code fileError(Code code, const std::string& path);

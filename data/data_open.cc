@@ -60,8 +60,8 @@ Code OpenDataStream(const DataFile& d, uint16_t flags) {
   return s;
 }
 
-// Takes the index image into memory: per key its order and each entry's
-// stamp, its position. Key values are read when first needed.
+// Takes the index image into memory: per key its order. Key values and
+// stamps are made when first needed.
 void TakeImage(DataFile& d, IndexImage& image) {
   const uint32_t live = image.live;
   d.records = live + static_cast<uint32_t>(image.free.size());
@@ -71,8 +71,6 @@ void TakeImage(DataFile& d, IndexImage& image) {
     const uint32_t* entries = image.arrays.data() + k * live;
     orderAssign(key.order, entries, live);
     key.values.resize(size_t{d.records} * key.length);
-    key.stamps.assign(d.records, 0);
-    for (uint32_t i = 0; i < live; i++) key.stamps[entries[i]] = i;
   }
   d.known.assign(d.records, 0);
   d.next_stamp = live;

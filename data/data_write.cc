@@ -27,7 +27,8 @@ void AddRecordNumber(DataFile& d) {
   d.records++;
   for (KeyIndex& key : d.keys) {
     key.values.resize(key.values.size() + key.length);
-    key.stamps.push_back(0);
+    // A key without stamps yet gets them all at its first need.
+    if (!key.stamps.empty()) key.stamps.push_back(0);
   }
   d.known.push_back(0);
 }
@@ -77,7 +78,7 @@ Code insertRecord(uint16_t file) {
   }
   holdKeyValues(*d, record, working.ptr);
   for (size_t k = 0; k < d->keys.size(); k++) {
-    d->keys[k].stamps[record] = d->next_stamp;
+    keyStamps(*d, static_cast<uint16_t>(k + 1))[record] = d->next_stamp;
     orderInsert(d->keys[k].order, to[k], record);
   }
   d->next_stamp++;
@@ -117,10 +118,10 @@ Code updateRecord(uint16_t file) {
   holdKeyValues(*d, record, working.ptr);
   for (size_t k = 0; k < d->keys.size(); k++) {
     if (!moves[k].changed) continue;
+    keyStamps(*d, static_cast<uint16_t>(k + 1))[record] = d->next_stamp;
     KeyIndex& key = d->keys[k];
     orderErase(key.order, moves[k].from);
     orderInsert(key.order, moves[k].to, record);
-    key.stamps[record] = d->next_stamp;
     d->modified = true;
   }
   d->next_stamp++;

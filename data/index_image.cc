@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/native_file.h"
@@ -15,7 +16,6 @@ using platform::OpenMode;
 
 constexpr uint32_t kHeaderBytes = 8;
 constexpr uint32_t kEntryBytes = 4;
-constexpr size_t kPieceEntries = 8192;  // values read or written at a time
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -54,28 +54,19 @@ bool EntriesPossible(const IndexImage& image, uint16_t arrays) {
   return true;
 }
 
-// Reads `count` values in pieces into `out`.
+// Reads `count` values with one read, decoded in place.
 bool ReadValues(std::FILE* f, uint32_t* out, size_t count) {
-  unsigned char piece[kPieceEntries * kEntryBytes];
-  for (size_t done = 0; done < count;) {
-    const size_t n = std::min(kPieceEntries, count - done);
-    if (std::fread(piece, kEntryBytes, n, f) != n) return false;
-    for (size_t i = 0; i < n; i++)
-      out[done + i] = static_cast<uint32_t>(Decode(piece + i * kEntryBytes));
-    done += n;
+  if (std::fread(out, kEntryBytes, count, f) != count) return false;
+  for (size_t i = 0; i < count; i++) {
+    unsigned char bytes[kEntryBytes];
+    std::memcpy(bytes, out + i, kEntryBytes);
+    out[i] = static_cast<uint32_t>(Decode(bytes));
   }
   return true;
 }
 
-bool WriteValues(std::FILE* f, const uint32_t* values, size_t count) {
-  unsigned char piece[kPieceEntries * kEntryBytes];
-  for (size_t done = 0; done < count;) {
-    const size_t n = std::min(kPieceEntries, count - done);
-    for (size_t i = 0; i < n; i++) Encode(values[done + i], piece + i * kEntryBytes);
-    if (std::fwrite(piece, kEntryBytes, n, f) != n) return false;
-    done += n;
-  }
-  return true;
+void EncodeValues(const uint32_t* values, size_t count, unsigned char* out) {
+  for (size_t i = 0; i < count; i++) Encode(values[i], out + i * kEntryBytes);
 }
 
 }  // namespace
@@ -106,7 +97,11 @@ IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* 
   *image = IndexImage{};
   if (!platform::Exists(path)) return IndexFault::Missing;
   File f(platform::OpenFile(path, OpenMode::Read));
-  if (f == nullptr || std::fseek(f.get(), 0, SEEK_END) != 0) return IndexFault::Unreadable;
+  if (f == nullptr) return IndexFault::Unreadable;
+  // Each part is read with one call: the stream's own buffer would only add
+  // a copy.
+  std::setvbuf(f.get(), nullptr, _IONBF, 0);
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return IndexFault::Unreadable;
   const long size = std::ftell(f.get());
   if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return IndexFault::Unreadable;
   if (size == 0) return IndexFault::Empty;
@@ -133,16 +128,25 @@ IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* 
 
 Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
                      const std::vector<IndexRun>& runs) {
-  unsigned char header[kHeaderBytes];
-  Encode(static_cast<uint32_t>(free.size()), header);
-  Encode(live, header + 4);
+  // The whole image is built first and written with one call.
+  size_t entries = free.size();
+  for (const IndexRun& run : runs) entries += run.count;
+  std::vector<unsigned char> image(kHeaderBytes + entries * kEntryBytes);
+  Encode(static_cast<uint32_t>(free.size()), image.data());
+  Encode(live, image.data() + 4);
+  unsigned char* out = image.data() + kHeaderBytes;
+  EncodeValues(free.data(), free.size(), out);
+  out += free.size() * kEntryBytes;
+  for (const IndexRun& run : runs) {
+    EncodeValues(run.values, run.count, out);
+    out += run.count * kEntryBytes;
+  }
   const std::string temporary = path + kIndexTemporarySuffix;
   platform::RemoveFile(temporary);
   std::FILE* f = platform::OpenFile(temporary, OpenMode::Write);
   if (f == nullptr) return err::DiskIO;
-  bool whole = std::fwrite(header, 1, kHeaderBytes, f) == kHeaderBytes &&
-               WriteValues(f, free.data(), free.size());
-  for (const IndexRun& run : runs) whole = whole && WriteValues(f, run.values, run.count);
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  bool whole = std::fwrite(image.data(), 1, image.size(), f) == image.size();
   whole = std::fclose(f) == 0 && whole;
   if (!whole) {
     platform::RemoveFile(temporary);

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+// The bytes read, up to `n`: fewer at the end of the file or on an error.
+size_t ReadUpTo(std::FILE* f, uint64_t offset, char* out, size_t n);
 // True when all `n` bytes were read.
 bool ReadAt(std::FILE* f, uint64_t offset, char* out, size_t n);
 // True when all `n` bytes reached the file.

@@ -447,6 +447,46 @@ TEST_F(DataFilesTest, RecordsAreReadAndWrittenByNumber) {
   EXPECT_EQ(moveTo(31, 0), err::InternalError);
 }
 
+// Records once read are held in memory: every write the engine makes must
+// reach what later reads see, and a failed write must change neither.
+TEST_F(DataFilesTest, ReadsSeeEveryWriteAndNoFailedOne) {
+  ThreeItems();
+  ASSERT_EQ(closeFile(kItems), 0);
+  ASSERT_EQ(openFile(kItems, 0), 0);
+  ASSERT_EQ(readRecord(kItems, 1, buffer::kAsRead), 0);
+  Put(kItems, "0002G1peach ");
+  ASSERT_EQ(writeRecord(kItems, 1), 0);
+  EXPECT_EQ(readRecord(kItems, 1, buffer::kAsRead), 0);
+  EXPECT_EQ(AsRead(kItems), "0002G1peach ");
+  ASSERT_EQ(Find(kItems, 1, "0003"), filestatus::kFound);
+  Put(kItems, "0003G3prune ");
+  ASSERT_EQ(updateRecord(kItems), 0);
+  ASSERT_EQ(Find(kItems, 1, "0001"), filestatus::kFound);
+  ASSERT_EQ(deleteRecord(kItems, 0), 0);
+  EXPECT_EQ(moveTo(kItems, moveflag::kBottom), filestatus::kFound);
+  EXPECT_EQ(Working(kItems), "0003G3prune ");
+  EXPECT_EQ(readRecord(kItems, 0, buffer::kAsRead), 0);
+  EXPECT_EQ(AsRead(kItems),
+            "\x1b"
+            "001G2apple ");
+  ASSERT_EQ(Insert(kItems, "0004G4fig   "), 0);
+  EXPECT_EQ(readRecord(kItems, 0, buffer::kAsRead), 0);
+  EXPECT_EQ(AsRead(kItems), "0004G4fig   ");
+  ASSERT_EQ(closeFile(kItems), 0);
+
+  FailNext(Fault::Write, 1, ENOSPC);
+  ASSERT_EQ(openFile(kItems, 0), 0);
+  ASSERT_EQ(Find(kItems, 1, "0002"), filestatus::kFound);
+  Put(kItems, "0002G1lime  ");
+  EXPECT_EQ(writeRecord(kItems, 1), err::DiskWriteError);
+  EXPECT_EQ(updateRecord(kItems), err::DiskWriteError);
+  EXPECT_EQ(readRecord(kItems, 1, buffer::kAsRead), 0);
+  EXPECT_EQ(AsRead(kItems), "0002G1peach ");
+  ASSERT_EQ(closeFile(kItems), 0);
+  EXPECT_EQ(Records("items"),
+            (std::vector<std::string>{"0004G4fig   ", "0002G1peach ", "0003G3prune "}));
+}
+
 // A record past 4 GB lies where its 64-bit offset says, not where a 32-bit
 // one would wrap to. The data file is sparse; only its last records are
 // written.
