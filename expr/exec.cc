@@ -168,7 +168,10 @@ Code Assign(const ExpCursor& target, ExpCursor* r) {
   }
   const bool text = (r->kind & kinds::Text) != 0;
   const TextSlice name = tokenText(target);
-  if (target.kind & kinds::Indexed) return writeElement(target);
+  if (target.kind & kinds::Indexed) {
+    // An element takes the type its name gives, as a variable does.
+    return text == ((target.kind & kinds::Text) != 0) ? writeElement(target) : err::TypeMismatch;
+  }
   switch (target.kind) {
     case kinds::Field:
     case kinds::TextField: {

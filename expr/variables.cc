@@ -5,6 +5,7 @@
 #include "data/dictionary.h"
 #include "expr/arrays.h"
 #include "expr/constants.h"
+#include "expr/name_index.h"
 #include "expr/numbers.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
@@ -19,50 +20,6 @@ namespace {
 
 constexpr uint16_t kHookRead = 1;
 constexpr uint16_t kHookAssign = 5;
-
-// Lookups remember where they found a name: the lists only grow by create()
-// (which starts a new generation) and shrink by truncation, so a remembered
-// place is good while its generation is current and the list still holds the
-// name there.
-struct FoundName {
-  uint32_t generation = 0;
-  uint16_t kind = var::None;
-  uint16_t offset = 0;
-  uint16_t length = 0;
-  uint16_t index = 0;
-};
-constexpr uint32_t kFoundNames = 64;
-FoundName g_found[kFoundNames];
-uint32_t g_generation = 1;
-
-bool NameAt(TextSlice list, uint32_t offset, TextSlice name) {
-  const uint32_t after = offset + name.len;
-  return after <= list.len && std::memcmp(list.ptr + offset, name.ptr, name.len) == 0 &&
-         (offset == 0 || list.ptr[offset - 1] == ',') &&
-         (after == list.len || list.ptr[after] == ',');
-}
-
-// Position of the name in its kind's comma list, or NotFound. Names hold no
-// commas or quotes, so the items are compared as they stand.
-uint16_t FindName(uint16_t kind, TextSlice list, TextSlice name) {
-  uint32_t hash = kind;
-  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
-  FoundName& found = g_found[hash % kFoundNames];
-  if (found.generation == g_generation && found.kind == kind && found.length == name.len &&
-      NameAt(list, found.offset, name)) {
-    return found.index;
-  }
-  uint16_t index = 0;
-  for (uint32_t at = 0; at < list.len; index++) {
-    if (list.ptr[at] == name.ptr[0] && NameAt(list, at, name)) {
-      found = FoundName{g_generation, kind, static_cast<uint16_t>(at), name.len, index};
-      return index;
-    }
-    while (at < list.len && list.ptr[at] != ',') at++;
-    at++;
-  }
-  return NotFound;
-}
 
 uint16_t CountNames(TextSlice list) {
   if (list.len == 0) return 0;
@@ -124,7 +81,7 @@ VariableRef lookup(TextSlice name) {
   VariableRef ref;
   ref.kind = classify(name);
   if (ref.kind != var::None)
-    ref.index = FindName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
+    ref.index = findName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
   return ref;
 }
 
@@ -141,7 +98,9 @@ uint16_t create(TextSlice name, uint16_t kind) {
   if (!made || EnvSet(kGroupVariableNames, kind, JoinText(list, T(","), name)) != 0) {
     return NotFound;
   }
-  g_generation++;
+  // A list started anew (fresh memory, or cut to nothing): nothing indexed
+  // before may stand for it.
+  if (index == 0) forgetNameIndex();
   return index;
 }
 
@@ -163,7 +122,7 @@ Code read(TextSlice name) {
     TextSlice constant;
     if (textConstant(name, &constant)) return Push(constant);
   }
-  ref.index = FindName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
+  ref.index = findName(ref.kind, EnvGet(kGroupVariableNames, ref.kind), name);
   if (ref.index == NotFound) return ref.kind == var::Text ? Push(T("")) : pushValue(0);
   switch (ref.kind) {
     case var::Integer:
@@ -243,7 +202,8 @@ Code restore(const VariableSnapshot& saved) {
     AreaMark mark;
     const TextSlice list = CopyText(EnvGet(kGroupVariableNames, kind));
     if (list.is_error()) return SliceStatus(list);
-    if (Code code = EnvSet(kGroupVariableNames, kind, MakeText(list.ptr, saved.list_lengths[kind]))) {
+    if (Code code =
+            EnvSet(kGroupVariableNames, kind, MakeText(list.ptr, saved.list_lengths[kind]))) {
       return code;
     }
   }
@@ -254,14 +214,15 @@ Code restore(const VariableSnapshot& saved) {
     TableRemove(kTableSysValue, static_cast<uint16_t>(TableInfo(kTableSysValue, 0) - 1));
   }
   releaseArraysFrom(saved.arrays);
-  g_generation++;
+  forgetNameIndex();
   return EnvCount(kGroupTextValues) > saved.texts ? EnvTruncate(kGroupTextValues, saved.texts) : 0;
 }
 
 ScreenFieldRef screenFieldVariable(uint16_t n) {
   ScreenFieldRef field;
   AreaMark mark;
-  const TextSlice name = ConcatText(ConcatText(T("_V"), IntToText(static_cast<int16_t>(n))), T("$"));
+  const TextSlice name =
+      ConcatText(ConcatText(T("_V"), IntToText(static_cast<int16_t>(n))), T("$"));
   const VariableRef ref = lookup(name);
   if (ref.index == NotFound) {
     field.code = err::VariableScreenField;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char kDayFirstLanguages[] = "ES,FR,IT";
 
-bool LeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool LeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 }  // namespace
 

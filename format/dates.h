@@ -4,8 +4,9 @@
 //
 // The parts of a date text are taken by position from its ends: the day is
 // the last two characters, the month the two before them, the year the first
-// four; each is read with TextToInt. Texts come back as one new string-area
-// entry; error values pass through. An invalid date is never an error here.
+// four; each is read with TextToInt, and an error value has no parts (0).
+// Texts come back as one new string-area entry; error values pass through.
+// An invalid date is never an error here.
 #pragma once
 
 #include <cstdint>

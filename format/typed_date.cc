@@ -1,7 +1,6 @@
 #include "format/typed_date.h"
 
 #include "format/calendar.h"
-#include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
@@ -11,7 +10,6 @@ namespace rt {
 
 namespace {
 
-constexpr const char kDayFirstLanguages[] = "ES,FR,IT";
 constexpr uint16_t kCompactDate = 6;
 constexpr uint16_t kDateLength = 8;
 constexpr uint16_t kMaxPartDigits = 4;
@@ -56,7 +54,7 @@ TypedDate ReadParts(TextSlice text) {
   } else {
     const char sep = t.ptr[at];
     if (ListCount(t, sep) != 3) return TypedDate{};
-    const bool day_first = ListFind(T(kDayFirstLanguages), EnvGet(0, slot::kLanguage), ',') != 0;
+    const bool day_first = DayFirstLanguage();
     day = ListItem(t, sep, day_first ? 1 : 2);
     month = ListItem(t, sep, day_first ? 2 : 1);
     year = ListItem(t, sep, 3);

@@ -108,10 +108,14 @@ inline constexpr uint16_t kNumberIntegerChars = 20;
 // 1 numeric, 2 text, 3 arrays), group 13 the text values by index.
 inline constexpr uint16_t kGroupVariableNames = 12;
 inline constexpr uint16_t kGroupTextValues = 13;
+// Slots of the hash index over the variable names (a power of two).
+inline constexpr uint32_t kNameIndexSlots = 8192;
 // Arrays: dimensions at most, and the bytes of one array's elements at most
 // (its element count is 16-bit; a long defining text multiplies it).
 inline constexpr uint16_t kMaxDimensions = 4;
 inline constexpr uint32_t kMaxArrayBytes = 1u << 24;
+// Passes of a conditional FN#ACUM loop before it is taken as endless.
+inline constexpr uint32_t kMaxLoopPasses = 65536;
 // Arguments a call or an indexed name passes at most.
 inline constexpr uint16_t kMaxArguments = 16;
 

@@ -18,6 +18,7 @@ inline constexpr uint16_t CurEdFld = 3;
 inline constexpr uint16_t LastKey = 11;
 inline constexpr uint16_t UpStat = 13;
 inline constexpr uint16_t SysCompat = 15;
+inline constexpr uint16_t SqlStk = 16;
 inline constexpr uint16_t AdmStat = 19;
 inline constexpr uint16_t Compat = 20;
 inline constexpr uint16_t ScrStat = 21;

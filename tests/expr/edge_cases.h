@@ -127,9 +127,10 @@ inline constexpr EdgeCase kEdgeCases[] = {
     {"2*3", 5, "6"},
     {"2*3", 16, "6"},
     {"1/3", -1, "0"},
-    // Operands that have no implementation yet, or no handler.
-    {"FN$TRIM('a')", 2, "error 148"},
-    {"T(1)", 2, "error 148"},
+    // A built-in call.
+    {"FN$TRIM(' a ')", 2, "\"a\""},
+    // Reading an undefined array defines it; an indexed "_" name has no handler.
+    {"T(1)", 2, "0"},
     {"_X(1)", 2, "0"},
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/limits.h"
 #include "tests/expr/edge_cases.h"
 #include "tests/support/run_program.h"
 
@@ -30,8 +31,14 @@ std::vector<std::string> Lines(const std::string& out) {
 
 TEST(EvalConsole, EdgeCasesInOneRuntime) {
   // Each row is preceded by a line that sets its _PRECIS and clears _AUXSTAT.
-  std::vector<std::string> args;
+  // An assignment refuses a _PRECIS outside 0..4, so those rows are left to
+  // the evaluator's own test, which sets the variable directly.
+  std::vector<EdgeCase> rows;
   for (const EdgeCase& row : kEdgeCases) {
+    if (row.precision >= 0 && row.precision <= kMaxPrecision) rows.push_back(row);
+  }
+  std::vector<std::string> args;
+  for (const EdgeCase& row : rows) {
     args.push_back("_AUXSTAT=0;_PRECIS=" + std::to_string(row.precision));
     args.push_back(row.expression);
   }
@@ -39,9 +46,9 @@ TEST(EvalConsole, EdgeCasesInOneRuntime) {
   EXPECT_EQ(r.exit_code, 1) << "some rows are errors";
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 2 * std::size(kEdgeCases)) << r.out;
-  for (size_t i = 0; i < std::size(kEdgeCases); i++) {
-    const EdgeCase& row = kEdgeCases[i];
+  ASSERT_EQ(lines.size(), 2 * rows.size()) << r.out;
+  for (size_t i = 0; i < rows.size(); i++) {
+    const EdgeCase& row = rows[i];
     const std::string& line = lines[2 * i + 1];
     const std::string expected = row.result;
     if (expected.rfind("error ", 0) == 0) {

@@ -37,6 +37,7 @@ bool Known(Code code) {
     case err::StringTooLong:
     case err::SyntaxError:
     case err::FeatureRemoved:
+    case err::DimStructError:
     case err::ExpCalcError:
     case err::VarNameError:
     case err::StrOutBound:

@@ -39,8 +39,8 @@ TEST_F(EvaluateTest, ErrorLatchAndText) {
   EXPECT_EQ(ErrorTextNow(), "'A'+1;C=3");
   EXPECT_EQ(Eval("C"), "0") << "statements after an error do not run";
   // An operand error names the token, then the statement.
-  EXPECT_EQ(evaluate(T("X=1;Y=FN$TRIM(X)")), err::FeatureRemoved);
-  EXPECT_EQ(ErrorTextNow(), "FN$TRIM\r\nY=FN$TRIM(X)");
+  EXPECT_EQ(evaluate(T("X=1;Y=FN$MIDS(X;1)")), err::TypeMismatch);
+  EXPECT_EQ(ErrorTextNow(), "FN$MIDS\r\nY=FN$MIDS(X;1)");
   ClearErrors();
   // A number too long keeps its text once.
   EXPECT_EQ(evaluate(T("123456789012345678901")), err::ExpCalcError);
@@ -163,7 +163,7 @@ TEST_F(EvaluateTest, AssignFromInput) {
   EXPECT_EQ(assignFromInput(T("T$"), T(" 12 "), false), 0);
   EXPECT_EQ(assignFromInput(T("R$"), T("raw"), true), 0);
   EXPECT_EQ(assignFromInput(T("M#"), T("12"), true), err::TypeMismatch);
-  EXPECT_EQ(assignFromInput(T("E(1)"), T("12"), false), err::FeatureRemoved);
+  EXPECT_EQ(assignFromInput(T("E(1)"), T("12"), false), err::DimStructError);
   EXPECT_EQ(assignFromInput(T("@"), T("12"), false), err::SyntaxError);
   EXPECT_EQ(Eval("N#"), "12.5");
   EXPECT_EQ(Eval("I"), "-8");

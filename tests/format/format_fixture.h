@@ -1,9 +1,12 @@
-// Test fixture of value formatting: fresh memory, the century window and
-// language defaults, and the built-in number format.
+// Test fixtures of value formatting: fresh memory, the century window and
+// language defaults, and the built-in number format; and a fixed clock.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/time.h>
 
+#include <ctime>
 #include <string>
 
 #include "format/number_format.h"
@@ -39,6 +42,37 @@ class FormatTest : public TempFolderTest {
 
   static std::string Str(TextSlice t) {
     return t.is_error() ? "<error " + std::to_string(t.len) + ">" : std::string(t.ptr, t.len);
+  }
+};
+
+// The clock set for the run to 5 March 2024, 12:34:56.
+class FixedClockTest : public FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    setenv("CORVANE_TODAY", "20240305", 1);
+    setenv("CORVANE_NOW", "123456", 1);
+  }
+  void TearDown() override {
+    unsetenv("CORVANE_TODAY");
+    unsetenv("CORVANE_NOW");
+    FormatTest::TearDown();
+  }
+
+  // A file of the current folder last written at 2023-07-14 08:09:10 local time.
+  void WriteStampedFile(const char* name) {
+    Write(name, "x");
+    std::tm local{};
+    local.tm_year = 2023 - 1900;
+    local.tm_mon = 6;
+    local.tm_mday = 14;
+    local.tm_hour = 8;
+    local.tm_min = 9;
+    local.tm_sec = 10;
+    local.tm_isdst = -1;
+    const std::time_t stamp = std::mktime(&local);
+    const timeval times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(utimes((folder_ + "/" + name).c_str(), times), 0);
   }
 };
 

@@ -3,10 +3,13 @@
 #include <random>
 #include <string>
 
+#include "format/date_display.h"
+#include "format/dates.h"
 #include "format/edit_mask.h"
 #include "format/field_format.h"
 #include "format/number_mask.h"
 #include "format/numeric_input.h"
+#include "format/time_text.h"
 #include "format/typed_date.h"
 #include "tests/format/format_fixture.h"
 
@@ -62,6 +65,37 @@ TEST_F(RandomInputTest, ShapesHoldForAnyInput) {
     TextSlice date = readDate(Text(value));
     ASSERT_FALSE(date.is_error());
     EXPECT_TRUE(date.len == 0 || date.len == 8) << value;
+  }
+}
+
+TEST_F(RandomInputTest, DatesAndTimesHoldForAnyInput) {
+  std::mt19937 rng(20261212);
+  const std::string chars = "0123456789:.-/ aYS\xFF";
+  const uint16_t units[] = {dateunit::Day, dateunit::Month, dateunit::Year, dateunit::Whole, 8};
+  for (int i = 0; i < 3000; i++) {
+    AreaMark mark;
+    const std::string value = RandomText(rng, chars, 16);
+    const int32_t amount = i % 3 == 0 ? std::uniform_int_distribution<int32_t>(-400, 400)(rng)
+                                      : static_cast<int32_t>(rng());
+    const uint16_t unit = units[i % 5];
+
+    const int32_t shifted = DateShift(Text(value), amount, unit);
+    if (amount < kFirstDateNumber) {
+      EXPECT_TRUE(shifted == 0 || DateFromNumber(shifted).len == 8) << value << " " << amount;
+    }
+    const uint16_t type = static_cast<uint16_t>(i % 7);
+    TextSlice shown = DateDisplay(Text(value), type);
+    ASSERT_FALSE(shown.is_error()) << value;
+    if (type == 1 || type == 2) {
+      EXPECT_EQ(shown.len, type == 1 ? 8 : 10) << value;
+    }
+    const uint16_t format = static_cast<uint16_t>(rng() & 0xFF);
+    TextSlice typed = ShowDate(Text(value), format);
+    EXPECT_TRUE(!typed.is_error() || (format & 128) != 0) << value;
+
+    TextSlice time = TimeText(Text(value), static_cast<uint16_t>(i % 8));
+    ASSERT_FALSE(time.is_error()) << value;
+    EXPECT_GE(time.len, 4) << value;
   }
 }
 

@@ -27,7 +27,9 @@ const DateRow kRows[] = {
     {"EN", " 12-31-1999 ", "19991231"},
     {"EN", "1/1/025", "00250101"},  // three digits are the year as written
     {"EN", "2/29/2024", "20240229"},
-    {"EN", "2/29/2100", "21000229"},  // no century rule
+    {"EN", "2/29/2100", ""},  // centuries are leap years only when divisible by 400
+    {"EN", "2/29/1900", ""},
+    {"EN", "2/29/2000", "20000229"},
     {"EN", "2/29/2023", ""},
     {"EN", "4/31/2024", ""},
     {"EN", "13/1/2024", ""},
@@ -65,7 +67,9 @@ TEST_F(TypedDateTest, TheCenturyWindowFollowsTheSystemVariables) {
 
 TEST_F(TypedDateTest, MonthLengths) {
   EXPECT_EQ(MonthLength(2, 2024), 29);
-  EXPECT_EQ(MonthLength(2, 2100), 29);
+  EXPECT_EQ(MonthLength(2, 2100), 28);
+  EXPECT_EQ(MonthLength(2, 1900), 28);
+  EXPECT_EQ(MonthLength(2, 2000), 29);
   EXPECT_EQ(MonthLength(2, 2023), 28);
   EXPECT_EQ(MonthLength(11, 2023), 30);
   EXPECT_EQ(MonthLength(14, 2023), 31);

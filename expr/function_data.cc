@@ -1,0 +1,117 @@
+// Data-file functions: reading by key, moving and deleting, key values and
+// the last status of a file. File numbers default to the current file; the
+// engine's statuses are the results, its errors pass through.
+#include "data/data_file_state.h"
+#include "data/data_files.h"
+#include "data/dictionary.h"
+#include "data/record_buffers.h"
+#include "expr/function_call.h"
+#include "expr/numbers.h"
+#include "foundation/lists.h"
+#include "foundation/text.h"
+
+namespace rt {
+
+namespace {
+
+constexpr const char kActions[] =
+    "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
+constexpr uint16_t kActionNew = 1, kActionTop = 2, kActionPrevious = 3, kActionNext = 5,
+                   kActionBottom = 6, kActionDelete = 10;
+constexpr uint16_t kFindPrefix = 8;  // FILEFIND: first record, key prefix checked
+constexpr uint16_t kFindInsert = 4;  // FILEFIND: insert when at the end
+constexpr uint16_t kFindEngineFlags = findflag::kPrepare | findflag::kNextGreater;
+
+Code FileArgument(const CallArgs& a, uint16_t i, uint16_t* file) {
+  int64_t f;
+  if (Code code = argInRange(a, i, 0, 0, 65535, &f)) return code;
+  *file = currentFile(static_cast<uint16_t>(f));
+  return 0;
+}
+
+Code Status(Code code) {
+  return code >= err::FirstError ? code : resultUnits(code);
+}
+
+}  // namespace
+
+Code fnFileFind(const CallArgs& a) {
+  TextSlice text;
+  uint16_t file;
+  int64_t key, flags;
+  if (Code code = argText(a, 0, T(""), &text)) return code;
+  if (Code code = FileArgument(a, 1, &file)) return code;
+  if (Code code = argInRange(a, 2, kCurrentKeyNumber, 1, 65535, &key)) return code;
+  if (Code code = argInRange(a, 3, 0, 0, 65535, &flags)) return code;
+  const auto k = static_cast<uint16_t>(key);
+  if (flags & kFindPrefix) {
+    // A record whose key begins with the text, or the end of that prefix.
+    const Code code = readByKey(file, k, text, findflag::kNextGreater);
+    return Status(code == filestatus::kNotFound ? filestatus::kEndOfFile : code);
+  }
+  Code code = readByKey(file, k, text, static_cast<uint16_t>(flags & kFindEngineFlags));
+  if ((flags & kFindInsert) && code == filestatus::kEndOfFile) {
+    code = prepareByKey(file, k == kCurrentKeyNumber ? 1 : k, text, 1);
+    if (code == 0) code = insertRecord(file);
+  }
+  return Status(code);
+}
+
+Code fnFileLocate(const CallArgs& a) {
+  TextSlice action;
+  uint16_t file;
+  if (Code code = argText(a, 0, T("NXT"), &action)) return code;
+  if (Code code = FileArgument(a, 1, &file)) return code;
+  uint16_t position;
+  {
+    AreaMark mark;
+    position = ListFind(T(kActions), CaseText(TrimText(action, 3), 1), ',');
+  }
+  switch (position) {
+    case kActionNew: {
+      const TextSlice cleared = clearBuffers(file, 1);
+      return cleared.is_error() ? SliceStatus(cleared) : Status(filestatus::kCleared);
+    }
+    case kActionTop:
+      return Status(moveTo(file, moveflag::kTop));
+    case kActionPrevious:
+      return Status(moveTo(file, moveflag::kPrevious));
+    case kActionNext:
+      return Status(moveTo(file, moveflag::kNext));
+    case kActionBottom:
+      return Status(moveTo(file, moveflag::kBottom));
+    case kActionDelete:
+      return Status(deleteRecord(file, 0));
+    default:
+      return err::SyntaxError;
+  }
+}
+
+Code fnKey(const CallArgs& a) {
+  uint16_t file;
+  int64_t key, which, parts;
+  if (Code code = FileArgument(a, 0, &file)) return code;
+  if (Code code = argInRange(a, 1, 0, 0, 65535, &key)) return code;
+  if (Code code = argInRange(a, 2, buffer::kWorking, buffer::kWorking, buffer::kPair, &which)) {
+    return code;
+  }
+  if (Code code = argInRange(a, 3, 0, 0, kMaxKeyParts, &parts)) return code;
+  const DataFile* d = fileState(file);
+  if (d == nullptr) return Push(T(""));
+  const uint16_t k = key != 0 ? static_cast<uint16_t>(key) : d->current_key;
+  const TextSlice record = recordBuffer(file, static_cast<uint16_t>(which));
+  if (record.is_error()) return Push(T(""));
+  const TextSlice value = keyValue(file, k, record);
+  if (value.is_error()) return Push(T(""));
+  return Push(SubText(value, 0, keyLength(file, k, static_cast<uint16_t>(parts))));
+}
+
+Code fnIer(const CallArgs& a) {
+  uint16_t file;
+  if (Code code = FileArgument(a, 0, &file)) return code;
+  const DataFile* d = fileState(file);
+  if (d == nullptr) return err::InternalError;
+  return resultUnits(d->status);
+}
+
+}  // namespace rt
