@@ -10,7 +10,6 @@ namespace rt {
 
 namespace {
 
-constexpr uint16_t kAuxKeepCase = 0x8;
 
 // The file after `file` that has keys, or 0: keys are kept in file order.
 uint16_t LaterKeyedFile(uint16_t file) {

@@ -11,7 +11,6 @@ namespace rt {
 
 namespace {
 
-constexpr uint16_t kAuxKeepCase = 0x8;
 
 Code OutOfBound(const char* format, uint16_t file, uint16_t n) {
   AreaMark mark;

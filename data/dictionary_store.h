@@ -12,6 +12,9 @@
 
 namespace rt {
 
+// _AUXSTAT bit that keeps file names in the case they were defined in.
+inline constexpr uint16_t kAuxKeepCase = 0x8;
+
 struct FileRecord {
   uint8_t n = 0;  // the number of the file line, the designer's own
   uint16_t fields = 0;
