@@ -10,7 +10,6 @@ namespace rt {
 
 namespace {
 
-
 // The file after `file` that has keys, or 0: keys are kept in file order.
 uint16_t LaterKeyedFile(uint16_t file) {
   for (uint16_t g = static_cast<uint16_t>(file + 1); g <= fileCount(); g++) {

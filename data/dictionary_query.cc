@@ -11,7 +11,6 @@ namespace rt {
 
 namespace {
 
-
 Code OutOfBound(const char* format, uint16_t file, uint16_t n) {
   AreaMark mark;
   return SetErrorText(err::DataOutBound, FormatText(40, format, file, n), false);
