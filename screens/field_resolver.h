@@ -9,8 +9,8 @@
 namespace rt {
 
 // Mode 1 reads. A null text with code 163 means "not a screen field": the
-// variable layer then uses an ordinary variable.
+// variable layer then uses an ordinary variable. Its type is VariableHook
+// (expr/variables.h), the type the variable layer calls slot 0 with.
 TextSlice ScreenFieldHook(TextSlice name, uint16_t mode);
-using VariableHook = TextSlice (*)(TextSlice name, uint16_t mode);
 
 }  // namespace rt

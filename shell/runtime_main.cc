@@ -35,7 +35,8 @@ constexpr uint16_t kTraceStartLog = 256;
 Code Initialise(const RuntimeArgs& args) {
   Code code = defineSystemVariables();
   if (code != 0) return code;
-  CallbackSetAs(&ScreenFieldHook, kFieldResolverSlot);
+  VariableHook resolver = &ScreenFieldHook;
+  CallbackSetAs(resolver, kFieldResolverSlot);
   // Filled now, so that no later lookup moves the slots under a caller's view.
   if (functionList().empty()) return err::LoadStrError;
   // The first message lookup: it loads the language file of the current folder.
