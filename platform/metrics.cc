@@ -26,16 +26,16 @@ MetricsState& M() {
 
 }  // namespace
 
-FontId CreateFont(const FontSpec& spec) {
+FontId CreateFont(const FontSpec& wanted) {
   std::vector<FontSpec>& fonts = M().fonts;
   for (size_t i = 0; i < fonts.size(); i++) {
     const FontSpec& f = fonts[i];
-    if (f.height == spec.height && f.width == spec.width && f.weight == spec.weight &&
-        f.face == spec.face) {
+    if (f.height == wanted.height && f.width == wanted.width && f.weight == wanted.weight &&
+        f.face == wanted.face) {
       return static_cast<FontId>(kOemFixedFont + 1 + i);
     }
   }
-  fonts.push_back(spec);
+  fonts.push_back(wanted);
   return static_cast<FontId>(kOemFixedFont + fonts.size());
 }
 

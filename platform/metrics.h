@@ -32,8 +32,9 @@ struct TextMetrics {
   int32_t height = 0;
 };
 
-// A font of the spec; asking twice for the same spec gives the same font.
-FontId CreateFont(const FontSpec& spec);
+// A font of that height, width, weight and face; asking twice for the same
+// one gives the same font.
+FontId CreateFont(const FontSpec& wanted);
 // The stock fonts' metrics are 8 x 23; an unknown font has the system font's.
 TextMetrics FontMetrics(FontId font);
 int32_t TextWidth(FontId font, std::string_view text);

@@ -4,12 +4,12 @@
 // after an error).
 #include <chrono>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "data/record_buffers.h"
 #include "tests/expr/edge_cases.h"
 #include "tests/expr/evaluate_fixture.h"
+#include "tests/expr/expression_mutator.h"
 
 namespace rt {
 namespace {
@@ -52,57 +52,24 @@ bool Known(Code code) {
 
 class EvaluateFuzzTest : public EvaluateTest {
  protected:
+  ExpressionMutator mutator{20240612, std::string_view(kAlphabet, sizeof kAlphabet - 1)};
+
   void SetUp() override {
     EvaluateTest::SetUp();
     ASSERT_EQ(createBuffers(1), 0);
     ASSERT_EQ(createBuffers(2), 0);
   }
 
-  std::mt19937 rng{20240612};
-
-  size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
-  char RandomByte() {
-    return Below(4) == 0 ? static_cast<char>(Below(256)) : kAlphabet[Below(sizeof kAlphabet - 1)];
-  }
-
-  std::string RandomText() {
-    std::string s(Below(48), ' ');
-    for (char& ch : s) ch = RandomByte();
-    return s;
-  }
-
   std::string Seed() {
     const size_t n = std::size(kSeeds) + std::size(kEdgeCases);
-    const size_t k = Below(n);
+    const size_t k = mutator.Below(n);
     return k < std::size(kSeeds) ? kSeeds[k] : kEdgeCases[k - std::size(kSeeds)].expression;
   }
 
-  std::string Mutated() {
-    std::string s = Seed();
-    for (size_t edits = 1 + Below(4); edits > 0; edits--) {
-      const size_t at = Below(s.size() + 1);
-      switch (Below(4)) {
-        case 0:
-          s.insert(at, 1, RandomByte());
-          break;
-        case 1:
-          if (at < s.size()) s.erase(at, 1);
-          break;
-        case 2:
-          if (at < s.size()) s[at] = RandomByte();
-          break;
-        default:
-          s.insert(at, s.substr(Below(s.size() + 1)));  // repeat a tail
-          break;
-      }
-    }
-    return s;
-  }
+  std::string Mutated() { return mutator.Mutate(Seed()); }
 
   void Check(const std::string& input) {
-    // An exact-size heap copy, so that reading past it trips the sanitizer.
-    std::unique_ptr<char[]> bytes(new char[input.size()]);
-    std::copy(input.begin(), input.end(), bytes.get());
+    const std::unique_ptr<char[]> bytes = ExactCopy(input);
     SCOPED_TRACE(testing::PrintToString(input));
     const uint16_t mark = Mark();
     const Code code = evaluate(MakeText(bytes.get(), static_cast<uint32_t>(input.size())));
@@ -120,7 +87,7 @@ TEST_F(EvaluateFuzzTest, AnyTextGivesAValueOrACode) {
   const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   int runs = 0;
   while (runs < 40000 && std::chrono::steady_clock::now() < stop) {
-    Check(runs % 2 == 0 ? RandomText() : Mutated());
+    Check(runs % 2 == 0 ? mutator.RandomText() : Mutated());
     if (HasFailure()) break;
     runs++;
   }

@@ -3,7 +3,6 @@
 // text, answer a known code and leave the string area as they found it.
 #include <chrono>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "expr/scanner.h"
 #include "foundation/string_area.h"
 #include "tests/expr/expr_fixture.h"
+#include "tests/expr/expression_mutator.h"
 
 namespace rt {
 namespace {
@@ -36,46 +36,13 @@ bool Known(Code code) {
 
 class ScannerFuzzTest : public ExprTest {
  protected:
-  std::mt19937 rng{20240611};
+  ExpressionMutator mutator{20240611, std::string_view(kAlphabet, sizeof kAlphabet - 1)};
 
-  size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
-  char RandomByte() {
-    return Below(4) == 0 ? static_cast<char>(Below(256)) : kAlphabet[Below(sizeof kAlphabet - 1)];
-  }
-
-  std::string RandomText() {
-    std::string s(Below(48), ' ');
-    for (char& ch : s) ch = RandomByte();
-    return s;
-  }
-
-  std::string Mutated() {
-    std::string s = kSeeds[Below(std::size(kSeeds))];
-    for (size_t edits = 1 + Below(4); edits > 0; edits--) {
-      const size_t at = Below(s.size() + 1);
-      switch (Below(4)) {
-        case 0:
-          s.insert(at, 1, RandomByte());
-          break;
-        case 1:
-          if (at < s.size()) s.erase(at, 1);
-          break;
-        case 2:
-          if (at < s.size()) s[at] = RandomByte();
-          break;
-        default:
-          s.insert(at, s.substr(Below(s.size() + 1)));  // repeat a tail
-          break;
-      }
-    }
-    return s;
-  }
+  std::string Mutated() { return mutator.Mutate(kSeeds[mutator.Below(std::size(kSeeds))]); }
 
   // Every walk over one text; gtest failures name the text.
   void Check(const std::string& input) {
-    // An exact-size heap copy, so that reading past it trips the sanitizer.
-    std::unique_ptr<char[]> bytes(new char[input.size()]);
-    std::copy(input.begin(), input.end(), bytes.get());
+    const std::unique_ptr<char[]> bytes = ExactCopy(input);
     const TextSlice text = MakeText(bytes.get(), static_cast<uint32_t>(input.size()));
     SCOPED_TRACE(testing::PrintToString(input));
 
@@ -83,8 +50,9 @@ class ScannerFuzzTest : public ExprTest {
     const uint16_t yields = yieldsText(text);
     EXPECT_TRUE(yields <= 1 || Known(yields)) << yields;
     EXPECT_EQ(Mark(), mark);
-    EXPECT_LE(tokenAt(text, static_cast<uint16_t>(Below(input.size() + 2))).len, input.size());
-    EXPECT_LE(argumentText(text, static_cast<uint16_t>(Below(6))).len, input.size());
+    EXPECT_LE(tokenAt(text, static_cast<uint16_t>(mutator.Below(input.size() + 2))).len,
+              input.size());
+    EXPECT_LE(argumentText(text, static_cast<uint16_t>(mutator.Below(6))).len, input.size());
 
     ExpCursor c = init(text);
     EXPECT_TRUE(Known(c.error)) << c.error;
@@ -130,7 +98,7 @@ TEST_F(ScannerFuzzTest, AnyTextEndsInsideItselfWithACode) {
   const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   int runs = 0;
   while (runs < 40000 && std::chrono::steady_clock::now() < stop) {
-    Check(runs % 2 == 0 ? RandomText() : Mutated());
+    Check(runs % 2 == 0 ? mutator.RandomText() : Mutated());
     if (HasFatalFailure() || HasFailure()) break;
     runs++;
   }
