@@ -21,10 +21,6 @@ namespace {
 
 MessageBoxOwner g_box_owner = nullptr;
 
-std::string_view View(TextSlice t) {
-  return std::string_view(t.ptr, t.len);
-}
-
 BoxButton StandInBox(TextSlice caption, TextSlice text, int kind, bool) {
   return ShowPlatformBox(caption, text, kind);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/codes.h"
 #include "foundation/limits.h"
@@ -51,6 +52,11 @@ inline uint16_t NonZeroOr(uint16_t value, uint16_t fallback) {
 }
 inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
+
+// The bytes as a string view, for the platform layer; empty for an error value.
+inline std::string_view View(TextSlice t) {
+  return t.is_error() ? std::string_view() : std::string_view(t.ptr, t.len);
+}
 
 // Texts in tests and tables: T("abc").
 inline TextSlice T(const char* s) { return TextFromC(s); }

@@ -13,12 +13,6 @@
 
 namespace rt {
 
-namespace {
-
-std::string_view View(TextSlice t) { return std::string_view(t.ptr, t.len); }
-
-}  // namespace
-
 TextSlice LogFileName() {
   TextSlice name = EnvGet(slot::kMessagesGroup, slot::kLogName);
   if (!name.empty()) return name;

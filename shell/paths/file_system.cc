@@ -22,10 +22,6 @@ namespace {
 
 constexpr Code kMakeFolderFailed = 65535;
 
-std::string_view View(TextSlice t) {
-  return std::string_view(t.ptr, t.len);
-}
-
 bool TooLong(TextSlice path) {
   return path.len >= kMaxPath;
 }

@@ -20,10 +20,6 @@ constexpr int16_t kAppWindowValue = -1;
 constexpr uint32_t kEditBase = 0x50010080;  // child, visible, tab stop, auto scroll
 constexpr char kRightAlignedTypes[] = "NL123456789";
 
-std::string_view View(TextSlice t) {
-  return t.is_error() ? std::string_view() : std::string_view(t.ptr, t.len);
-}
-
 // Message boxes: owned by the top window; with none open, what waits in
 // the queue is stale and is dropped first.
 BoxButton ShowBoxOverWindows(TextSlice caption, TextSlice text, int kind, bool owned) {
