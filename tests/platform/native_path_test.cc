@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/platform/temp_tree.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -17,32 +18,7 @@ struct PathCase {
   std::string native;
 };
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = getenv(name);
-    if (old != nullptr) old_ = old;
-    had_ = old != nullptr;
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_;
-};
+using testsupport::ScopedEnv;
 
 // Names that exist nowhere, so that no case fallback takes part.
 TEST(NativePathTest, SeparatorsDrivesAndRelativePaths) {

@@ -19,8 +19,11 @@
 #include "foundation/string_area.h"
 #include "foundation/text.h"
 #include "shell/paths/command_line.h"
+#include "tests/support/scoped_env.h"
 
 namespace rt {
+
+using testsupport::ScopedEnv;
 
 // A text as a string for comparisons; an error value reads "<error N>".
 inline std::string S(TextSlice t) {
@@ -31,35 +34,6 @@ inline std::string S(TextSlice t) {
 inline TextSlice Txt(const std::string& s) {
   return MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
-
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 class PathsTest : public ::testing::Test {
  protected:
