@@ -25,11 +25,10 @@ int main(int argc, char** argv) {
   rt::RegisterFont(26, 9, 700, rt::T("System"));
   rt::InstallActionHandler(&rt::ShellAction);
 
-  // The command line as the runtime expects it: the program path first
-  // (quoted when it holds a space), then the arguments as given.
+  // The command line as the runtime expects it: the program path first,
+  // then the arguments as given; the argument join quotes what needs it.
   platform::SetProgramArgument0(argc > 0 ? argv[0] : "");
-  std::string program = platform::ProgramPath();
-  if (program.find(' ') != std::string::npos) program = '"' + program + '"';
+  const std::string program = platform::ProgramPath();
   std::vector<const char*> args{argc > 0 ? argv[0] : "", program.c_str()};
   for (int i = 1; i < argc; i++) args.push_back(argv[i]);
 

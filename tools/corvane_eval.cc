@@ -140,8 +140,7 @@ rt::Code EvaluateInput() {
 rt::Code Start(const Options& options, const std::string& dpath, const char* argv0) {
   rt::MemoryConfigure(rt::kApplicationStringAreaKb, rt::kKeepSetting);
   platform::SetProgramArgument0(argv0);
-  std::string program = platform::ProgramPath();
-  if (program.find(' ') != std::string::npos) program = '"' + program + '"';
+  const std::string program = platform::ProgramPath();
   std::vector<const char*> args{argv0, program.c_str()};
   const std::string option = "/DPATH:" + dpath;
   if (!dpath.empty()) args.push_back(option.c_str());
