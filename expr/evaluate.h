@@ -42,6 +42,8 @@ TextSlice textIfTextual(TextSlice expression);
 // of slot (0,5). A missing or empty file is 0, or 164 with the name as error
 // text when bit 1 of `flags` is set; 146 for a file over 65535 bytes.
 Code runExpressionFile(TextSlice name, uint16_t flags);
+// Where runExpressionFile finds the file: its path, or an empty text.
+TextSlice findExpressionFile(TextSlice name);
 
 // Assigns a value the user typed to a variable: for a numeric or integer
 // variable the input is cleaned as numeric input and read as a number unless

@@ -13,9 +13,13 @@ constexpr uint16_t kMissingIsError = 1;
 
 }  // namespace
 
+TextSlice findExpressionFile(TextSlice name) {
+  return FindInFolders(EnvGet(0, slot::kDataFolders), ExpandPath(name));
+}
+
 Code runExpressionFile(TextSlice name, uint16_t flags) {
   AreaMark mark;
-  const TextSlice path = FindInFolders(EnvGet(0, slot::kDataFolders), ExpandPath(name));
+  const TextSlice path = findExpressionFile(name);
   if (path.is_error()) return SliceStatus(path);
   const TextSlice text = path.empty() ? T("") : fileReadText(path, T(";"));
   if (text.is_error()) return SliceStatus(text);

@@ -54,6 +54,15 @@ Code resultUnits(int64_t units);
 // A function that is not available: 148 with its name as error text.
 Code notAvailable(const CallArgs& a);
 
+// Functions whose work lies in a layer above the expression language answer
+// 148 with their name until that layer installs their handler at start-up.
+inline constexpr uint16_t kFileRelFunction = 9;   // FILEREL: relation runs
+inline constexpr uint16_t kSortFunction = 22;     // SORT$: sorted lists
+inline constexpr uint16_t kMacroFunction = 26;    // MACRO$: bracket expansion
+// Replaces the handler of function `number`; false for a number outside the
+// list.
+bool InstallFunction(uint16_t number, FunctionHandler handler);
+
 // ---- Text (function_text.cc) ----
 Code fnSlen(const CallArgs& a);
 Code fnChng(const CallArgs& a);

@@ -1,11 +1,14 @@
 // Environment functions: named parameters of group 0, the slot tables and
-// value stacks, and procedures through the runner of callback slot 1.
+// value stacks, and procedures through the runner of callback slot 1 (or,
+// without one, files of expressions).
+#include "expr/evaluate.h"
 #include "expr/function_call.h"
 #include "expr/functions.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/lists.h"
+#include "foundation/string_area.h"
 #include "foundation/text.h"
 
 namespace rt {
@@ -57,8 +60,17 @@ Code fnExec(const CallArgs& a) {
   if (Code code = argText(a, 1, T(""), &procedure)) return code;
   const ProcedureRunner runner =
       CallbackGetAs<TextSlice(TextSlice, TextSlice)>(kProcedureRunnerSlot);
-  if (runner == nullptr) return SetErrorText(err::FeatureRemoved, T("EXEC$()"), false);
-  return resultText(runner(procedure, arguments));
+  if (runner != nullptr) return resultText(runner(procedure, arguments));
+  // Without procedures, a name that is a file of expressions runs as one.
+  {
+    AreaMark mark;
+    const TextSlice path = findExpressionFile(procedure);
+    if (path.is_error()) return SliceStatus(path);
+    if (path.empty()) return SetErrorText(err::FeatureRemoved, T("EXEC$()"), false);
+    const Code code = runExpressionFile(procedure, 0);
+    if (code >= err::FirstError) return code;
+  }
+  return resultText(T(""));
 }
 
 }  // namespace rt

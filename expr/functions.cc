@@ -31,7 +31,7 @@ constexpr FunctionEntry kFunctions[] = {
     {3, 4, 0, fnAcum},              // FN#ACUM
     {1, 1, 1, fnCheckNumber},       // CHK#
     {1, 4, kAll, fnFileFind},       // FILEFIND
-    {0, 4, 4, notAvailable},        // FILEREL: needs relation runs
+    {0, 4, 4, notAvailable},        // FILEREL: installed by the relation layer
     {0, 2, kAll, fnFileLocate},     // FILELOCATE
     {1, 2, kAll, fnFileSel},        // FILESEL
     {2, 4, kAll, fnChng},           // FN$CHNG
@@ -44,11 +44,11 @@ constexpr FunctionEntry kFunctions[] = {
     {1, 2, kAll, fnTrim},           // FN$TRIM
     {1, 2, kAll, fnEnvelop},        // ENVELOP$
     {1, 1, 1, fnCheckText},         // CHK$
-    {1, kAll, kAll, notAvailable},  // SORT$: needs the sorted-list store
+    {1, kAll, kAll, notAvailable},  // SORT$: installed by the sorted-list store
     {1, 2, kAll, fnExec},           // EXEC$
     {1, 3, kAll, fnRead},           // READ$
     {3, 3, kAll, fnWrite},          // WRITE
-    {1, 3, kAll, notAvailable},     // MACRO$: bracket expansion lies above
+    {1, 3, kAll, notAvailable},     // MACRO$: installed by bracket expansion
     {1, 2, kAll, fnEnviron},        // ENVRON$
     {0, 3, kAll, fnSlots},          // _$
     {0, 4, kAll, fnKey},            // KEY$
@@ -58,6 +58,11 @@ constexpr FunctionEntry kFunctions[] = {
     {0, kAll, 0, fnSqlChild},       // SQLCHILD
 };
 constexpr uint16_t kFunctionCount = sizeof kFunctions / sizeof kFunctions[0];
+static_assert(kFileRelFunction <= kFunctionCount && kSortFunction <= kFunctionCount &&
+              kMacroFunction <= kFunctionCount);
+
+// Handlers installed by the layers above, by function number - 1.
+FunctionHandler installed[kFunctionCount] = {};
 
 // Splits and evaluates the arguments; their values stay on the string area.
 Code CollectArguments(const ExpCursor& call, uint16_t evaluated, CallArgs* a) {
@@ -139,6 +144,12 @@ Code notAvailable(const CallArgs& a) {
   return SetErrorText(err::FeatureRemoved, a.name, false);
 }
 
+bool InstallFunction(uint16_t number, FunctionHandler handler) {
+  if (number == 0 || number > kFunctionCount) return false;
+  installed[number - 1] = handler;
+  return true;
+}
+
 Code callFunction(const ExpCursor& call) {
   const uint16_t mark = Mark();
   if (call.function == 0 || call.function > kFunctionCount) return err::SyntaxError;
@@ -147,7 +158,10 @@ Code callFunction(const ExpCursor& call) {
   a.name = tokenText(call);
   Code code = CollectArguments(call, f.evaluated, &a);
   if (code == 0 && (a.count < f.low || a.count > f.high)) code = err::SyntaxError;
-  if (code == 0) code = f.handler(a);
+  if (code == 0) {
+    const FunctionHandler handler = installed[call.function - 1];
+    code = handler != nullptr ? handler(a) : f.handler(a);
+  }
   if (code >= err::FirstError || Mark() == mark) {
     Release(mark);
     return code;

@@ -41,4 +41,7 @@ TextSlice ExpandWithNames(TextSlice text, TextSlice names);
 // Every "[$]" replaced by `value`; on failure the text as it was.
 TextSlice ReplaceDollar(TextSlice text, TextSlice value);
 
+// Makes the expression function MACRO$ expand through ExpandBrackets.
+void InstallMacroFunction();
+
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include "data/data_files.h"
 #include "data/dictionary.h"
+#include "data/relations/relation_run.h"
 #include "expr/function_names.h"
 #include "expr/system_variables.h"
 #include "expr/variables.h"
@@ -15,6 +16,7 @@
 #include "foundation/tables.h"
 #include "foundation/text.h"
 #include "format/number_format.h"
+#include "screens/bracket_expansion.h"
 #include "screens/field_resolver.h"
 #include "shell/actions.h"
 #include "shell/paths/command_line.h"
@@ -24,6 +26,7 @@
 #include "shell/windows/app_fonts.h"
 #include "shell/windows/message_loop.h"
 #include "shell/windows/window_layer.h"
+#include "utility/sorted_lists.h"
 
 namespace rt {
 
@@ -31,12 +34,16 @@ namespace {
 
 constexpr uint16_t kTraceStartLog = 256;
 
-// System variables, field resolver, number format, command line.
+// System variables, field resolver, the functions whose work lies above
+// the expression language, number format, command line.
 Code Initialise(const RuntimeArgs& args) {
   Code code = defineSystemVariables();
   if (code != 0) return code;
   VariableHook resolver = &ScreenFieldHook;
   CallbackSetAs(resolver, kFieldResolverSlot);
+  InstallRelationRun();
+  InstallSortedLists();
+  InstallMacroFunction();
   // Filled now, so that no later lookup moves the slots under a caller's view.
   if (functionList().empty()) return err::LoadStrError;
   // The first message lookup: it loads the language file of the current folder.

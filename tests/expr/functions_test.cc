@@ -13,6 +13,7 @@
 #include "data/record_buffers.h"
 #include "expr/function_names.h"
 #include "foundation/callbacks.h"
+#include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/text.h"
 #include "tests/expr/evaluate_fixture.h"
@@ -193,6 +194,23 @@ TEST_F(FunctionsTest, ProcedureCallsGoThroughSlotOne) {
   EXPECT_EQ(Eval("EXEC$('a';'P')"), "\"P:a\"");
   EXPECT_EQ(Eval("EXEC$(1;'P')"), "error 128");
   CallbacksClear();
+}
+
+// Without a procedure runner, a name found in the data folders is a file of
+// expressions: it runs, and EXEC$ yields the empty text or its error.
+TEST_F(FunctionsTest, ExecRunsFilesOfExpressionsWithoutProcedures) {
+  testsupport::TempFolder folder;
+  testsupport::WriteFile(folder / "calc.exp", "N=41\r\nN=N+1\r\n");
+  testsupport::WriteFile(folder / "bad.exp", "N=N+'x'\r\n");
+  ASSERT_EQ(EnvSet(0, slot::kDataFolders, T(folder.path().c_str())), 0);
+  Run({
+      {"EXEC$('';'calc.exp')", "\"\""},
+      {"N", "42"},
+      {"EXEC$('';'bad.exp')", "error 128"},
+      {"N", "42"},
+      {"EXEC$('';'missing.exp')", "error 148"},
+      {"EXEC$('';'')", "error 148"},
+  });
 }
 
 // Random calls of every function with arguments drawn from values that

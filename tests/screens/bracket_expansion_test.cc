@@ -1,6 +1,5 @@
-// Bracket expansion. Contents are looked up as names (which needs no
-// evaluator) or are the empty expression; expressions with values wait for
-// the evaluator.
+// Bracket expansion: contents looked up as names or evaluated, the option
+// bits, failures, and the expression function MACRO$.
 #include "screens/bracket_expansion.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include <string>
 
+#include "expr/evaluate.h"
 #include "expr/system_variables.h"
 #include "foundation/codes.h"
 #include "foundation/env_slots.h"
@@ -111,6 +111,33 @@ TEST_F(BracketExpansionTest, ExpandWithNamesAndReplaceDollar) {
   EXPECT_EQ(S(ReplaceDollar(T("none"), T("R"))), "none");
   const std::string big(40000, 'v');
   EXPECT_EQ(S(ReplaceDollar(T("[$][$]"), MakeText(big.data(), 40000))), "[$][$]");
+}
+
+// MACRO$ through evaluate: the expansion bits, the name list, and flag 8
+// that evaluates the trimmed expansion.
+TEST_F(BracketExpansionTest, MacroFunctionExpands) {
+  InstallMacroFunction();
+  ASSERT_EQ(execute(T("X$='Y$'")), 0);
+  ASSERT_EQ(execute(T("Y$='Z'")), 0);
+  const struct {
+    const char* expression;
+    const char* result;
+  } cases[] = {
+      {"MACRO$('A[1+1]B')", "A2B"},
+      {"MACRO$('[[X$]]')", "[Y$]"},
+      {"MACRO$('[[X$]]';128)", "Z"},
+      {"MACRO$('<[A]>';4;'A:q')", "<Q>"},
+      {"MACRO$(' [X$] ';8)", "Z"},  // «Y$», evaluated
+      {"MACRO$('[1+]')", "<error 147>"},
+      {"MACRO$(1)", "<error 128>"},
+      {"MACRO$('x';70000)", "<error 168>"},
+  };
+  for (const auto& c : cases) {
+    AreaMark mark;
+    const Code code = evaluate(T(c.expression));
+    const std::string got = code == 1 ? S(Top()) : "<error " + std::to_string(code) + ">";
+    EXPECT_EQ(got, c.result) << c.expression;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#include "data/relations/relation_run.h"
+namespace rt {
+void InstallRelationRun() {}
+}  // namespace rt

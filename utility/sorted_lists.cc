@@ -1,0 +1,4 @@
+#include "utility/sorted_lists.h"
+namespace rt {
+void InstallSortedLists() {}
+}  // namespace rt
