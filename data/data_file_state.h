@@ -21,28 +21,10 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/key_order.h"
+#include "data/unset_allocator.h"
 #include "foundation/text_slice.h"
 
 namespace rt {
-
-// Bytes that a resize leaves unset: the key values of a record are written
-// before they are first read, and a large block nobody touched costs no
-// memory until a search reaches it.
-template <typename T>
-struct UnsetAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
 
 struct KeyIndex {
   KeyParts parts;

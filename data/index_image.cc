@@ -126,37 +126,37 @@ IndexFault readIndexImage(const std::string& path, uint16_t arrays, IndexImage* 
   return IndexFault::None;
 }
 
+// Writes the values through a small encoding buffer: the image is never
+// held whole, so a close allocates nothing in proportion to the index.
+bool WriteValues(std::FILE* f, const uint32_t* values, size_t count) {
+  constexpr size_t kBatch = 4096;
+  unsigned char batch[kBatch * kEntryBytes];
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(kBatch, count - done);
+    EncodeValues(values + done, n, batch);
+    if (std::fwrite(batch, kEntryBytes, n, f) != n) return false;
+    done += n;
+  }
+  return true;
+}
+
 Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
                      const std::vector<IndexRun>& runs) {
-  // The whole image is built first and written with one call.
-  size_t entries = free.size();
-  for (const IndexRun& run : runs) entries += run.count;
-  std::vector<unsigned char> image(kHeaderBytes + entries * kEntryBytes);
-  Encode(static_cast<uint32_t>(free.size()), image.data());
-  Encode(live, image.data() + 4);
-  unsigned char* out = image.data() + kHeaderBytes;
-  EncodeValues(free.data(), free.size(), out);
-  out += free.size() * kEntryBytes;
-  for (const IndexRun& run : runs) {
-    EncodeValues(run.values, run.count, out);
-    out += run.count * kEntryBytes;
-  }
   const std::string temporary = path + kIndexTemporarySuffix;
   platform::RemoveFile(temporary);
-  std::FILE* f = platform::OpenFile(temporary, OpenMode::Write);
+  File f(platform::OpenFile(temporary, OpenMode::Write));
   if (f == nullptr) return err::DiskIO;
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  bool whole = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  whole = std::fclose(f) == 0 && whole;
-  if (!whole) {
+  const uint32_t header[] = {static_cast<uint32_t>(free.size()), live};
+  bool whole = WriteValues(f.get(), header, 2) && WriteValues(f.get(), free.data(), free.size());
+  for (size_t i = 0; whole && i < runs.size(); i++) {
+    whole = WriteValues(f.get(), runs[i].values, runs[i].count);
+  }
+  whole = std::fclose(f.release()) == 0 && whole;
+  if (!whole || !platform::ReplaceFile(temporary, path)) {
     platform::RemoveFile(temporary);
     return err::DiskIO;
   }
-  if (platform::Exists(path) && !platform::RemoveFile(path)) {
-    platform::RemoveFile(temporary);
-    return err::DiskIO;
-  }
-  return platform::RenameFile(temporary, path) ? err::Ok : err::DiskIO;
+  return err::Ok;
 }
 
 void settleIndex(const std::string& path) {

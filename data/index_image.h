@@ -6,16 +6,16 @@
 // none), the N live record numbers in that key's order.
 //
 // A new index is written to a file beside the old one (the index path with
-// kIndexTemporarySuffix), which then takes the old one's place; the old one
-// is removed only once the new one is complete, so after a crash at any point
-// the index is either the old one or the new one. settleIndex finishes a
-// replacement that a crash interrupted.
+// kIndexTemporarySuffix), which then takes the old one's place in one step,
+// so after a crash at any point the index is either the old one or the new
+// one. settleIndex deals with a new file that a crash left beside it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/unset_allocator.h"
 #include "foundation/codes.h"
 
 namespace rt {
@@ -25,7 +25,8 @@ inline constexpr const char kIndexTemporarySuffix[] = ".new";
 struct IndexImage {
   uint32_t live = 0;             // N
   std::vector<uint32_t> free;    // F record numbers, oldest deletion first
-  std::vector<uint32_t> arrays;  // arrays x N record numbers, key 1 first
+  // arrays x N record numbers, key 1 first; read over, so never cleared first
+  std::vector<uint32_t, UnsetAllocator<uint32_t>> arrays;
 };
 
 // Why an index could not be read.
@@ -57,8 +58,7 @@ struct IndexRun {
 // Writes an index of `live` records: the free list, then the runs, which
 // together hold the key arrays in order. The new file is written beside the
 // old one and renamed over it. 130 when any step fails; the old index is
-// then still in its place, or, when only the rename failed, the complete new
-// one waits beside it for settleIndex.
+// then still in its place.
 Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
                      const std::vector<IndexRun>& runs);
 

@@ -30,30 +30,20 @@ bool WriteNewFile(TextSlice name, TextSlice bytes) {
   return whole;
 }
 
-// The new contents go to a file beside the old one, which is set aside and
-// put back should the swap fail: at every moment one complete version exists.
+// The new contents go to a file beside the old one, which takes its place
+// only once complete: at every moment one complete version exists.
 uint32_t ReplaceFile(TextSlice name, TextSlice bytes) {
   AreaMark mark;
   TextSlice fresh = ConcatText(name, T(".new~"));
-  TextSlice old = ConcatText(name, T(".old~"));
-  if (fresh.is_error() || old.is_error()) return kStreamFailed;
-  std::string_view path = PathOf(name), fresh_path = PathOf(fresh), old_path = PathOf(old);
+  if (fresh.is_error()) return kStreamFailed;
+  std::string_view fresh_path = PathOf(fresh);
   platform::RemoveFile(fresh_path);  // left by an interrupted replace
   if (!WriteNewFile(fresh, bytes)) return kStreamFailed;
-  bool swapped;
-  if (!platform::Exists(path)) {
-    swapped = platform::RenameFile(fresh_path, path);
-  } else {
-    platform::RemoveFile(old_path);
-    swapped = platform::RenameFile(path, old_path);
-    if (swapped && !platform::RenameFile(fresh_path, path)) {
-      platform::RenameFile(old_path, path);
-      swapped = false;
-    }
-    if (swapped) platform::RemoveFile(old_path);
+  if (!platform::ReplaceFile(fresh_path, PathOf(name))) {
+    platform::RemoveFile(fresh_path);
+    return kStreamFailed;
   }
-  if (!swapped) platform::RemoveFile(fresh_path);
-  return swapped ? bytes.len : kStreamFailed;
+  return bytes.len;
 }
 
 }  // namespace

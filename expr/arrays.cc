@@ -146,8 +146,7 @@ Code defineArray(TextSlice name, const int64_t* bounds, uint16_t count, TextSlic
     BlockFree(kTagAccumulators, d.block);
     return err::StructMemError;
   }
-  SetAccumulatorTeardown(&releaseArrays);
-  return 0;
+  return AddTeardown(&releaseArrays);
 }
 
 Code pushElement(TextSlice name, const int64_t* indexes, uint16_t count) {

@@ -24,7 +24,7 @@ Code DefineEntry(TextSlice entry) {
 }  // namespace
 
 Code defineSystemVariables() {
-  SetAccumulatorTeardown(&releaseArrays);
+  if (Code code = AddTeardown(&releaseArrays)) return code;
   for (const char* list : {kSystemVariables, kSystemTexts}) {
     const TextSlice entries = T(list);
     const uint16_t count = ListCount(entries, ',');

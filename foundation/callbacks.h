@@ -10,6 +10,7 @@ namespace rt {
 using Callback = void (*)();
 inline constexpr uint16_t kFieldResolverSlot = 0;
 inline constexpr uint16_t kProcedureRunnerSlot = 1;
+inline constexpr uint16_t kRelationRunSlot = 3;  // an application's own relation run
 
 // Gives the slot, or 255 for a slot beyond 24.
 uint16_t CallbackSet(Callback fn, uint16_t slot);

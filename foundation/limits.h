@@ -20,6 +20,7 @@ inline constexpr uint16_t kTagProcedures = 7;
 inline constexpr uint16_t kTagStringArea = 9;
 inline constexpr uint16_t kTagAccumulators = 10;
 inline constexpr uint16_t kTagReports = 12;
+inline constexpr uint16_t kTagSortedLists = 12;  // shares the tag of report buffers
 inline constexpr uint16_t kTagTables = 15;
 inline constexpr uint16_t kTagDataFiles = 19;
 inline constexpr uint16_t kTagUtility = 21;

@@ -2,6 +2,8 @@
 // environment slots and the table registry.
 #include "foundation/memory.h"
 
+#include <array>
+
 #include "foundation/blocks.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
@@ -19,7 +21,8 @@ struct MemorySettings {
 };
 
 MemorySettings g_settings;
-TeardownHook g_accumulator_teardown = nullptr;
+std::array<TeardownHook, 8> g_teardowns = {};
+size_t g_teardown_count = 0;
 
 // The stores whose blocks a forced leak check has just freed must not keep
 // their addresses.
@@ -53,7 +56,7 @@ Code MemoryInit() {
 
 uint16_t MemoryShutdown() {
   if (!BlockTableExists()) return 0;
-  if (g_accumulator_teardown != nullptr) g_accumulator_teardown();
+  while (g_teardown_count > 0) g_teardowns[--g_teardown_count]();
   TablesFree();
   CallbacksClear();
   uint16_t tag = LeakCheck(false);
@@ -75,8 +78,13 @@ bool MemoryReady() {
   return BlockTableExists();
 }
 
-void SetAccumulatorTeardown(TeardownHook hook) {
-  g_accumulator_teardown = hook;
+Code AddTeardown(TeardownHook hook) {
+  for (size_t i = 0; i < g_teardown_count; i++) {
+    if (g_teardowns[i] == hook) return err::Ok;
+  }
+  if (g_teardown_count == g_teardowns.size()) return err::OutOfMemory;
+  g_teardowns[g_teardown_count++] = hook;
+  return err::Ok;
 }
 
 }  // namespace rt

@@ -178,6 +178,13 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return rename(native_from.c_str(), native_to.c_str()) == 0;
 }
 
+bool ReplaceFile(std::string_view from, std::string_view to) {
+  std::string native_from = Native(from);
+  std::string native_to = Native(to);
+  if (native_from.empty() || native_to.empty() || TakeFault(Fault::Rename)) return false;
+  return rename(native_from.c_str(), native_to.c_str()) == 0;
+}
+
 bool CopyFile(std::string_view from, std::string_view to) {
   std::string native_from = Native(from);
   std::string native_to = Native(to);

@@ -38,6 +38,11 @@ bool RemoveFile(std::string_view path);
 // Windows, so an existing file is never replaced. Consults the Rename fault.
 bool RenameFile(std::string_view from, std::string_view to);
 
+// Puts the file `from` in the place of `to` in one step: at every moment
+// `to` is the old file or the new one. For replacing a file by a complete
+// new version written beside it. Consults the Rename fault.
+bool ReplaceFile(std::string_view from, std::string_view to);
+
 // Copies the bytes of `from` to `to`, replacing `to`. Fails when both name
 // the same file. On failure no partial copy is left behind. Goes through
 // OpenFile, so the Open and Write faults apply.

@@ -107,14 +107,24 @@ TEST_F(DataFilesCrashTest, AKillWhileTheIndexIsWrittenLeavesTheOldIndex) {
   }
 }
 
-TEST_F(DataFilesCrashTest, AnInterruptedReplacementIsFinishedAtTheNextOpening) {
-  // The new index is complete but the old one is gone when the rename fails.
+TEST_F(DataFilesCrashTest, AFailedReplacementKeepsTheOldIndexWhole) {
+  // The new index is complete, but cannot take the old one's place: the old
+  // one stays as it was, and the opening finds it stale and says so.
+  const std::string index_before = Read("items.DIR");
   int status = InChild([] { ChangeAndClose([] { FailNext(Fault::Rename, 1, EIO); }); });
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_FALSE(NativeExists("items.DIR"));
-  EXPECT_TRUE(NativeExists("items.DIR.new"));
+  EXPECT_EQ(Read("items.DIR"), index_before);
+  EXPECT_FALSE(NativeExists("items.DIR.new"));
+  EXPECT_EQ(openFile(kItems, 0), err::DiskIO);
   ExpectNothingLost(kBefore + kAdded);
-  EXPECT_EQ(Index("items").live, kBefore + kAdded);
+}
+
+// A complete new index that a crash left where no index is (the old one was
+// removed by hand, or never written) is taken at the next opening.
+TEST_F(DataFilesCrashTest, ALeftNewIndexWithoutAnOldOneIsTaken) {
+  ASSERT_EQ(std::rename("items.DIR", "items.DIR.new"), 0);
+  ExpectNothingLost(kBefore);
+  EXPECT_TRUE(NativeExists("items.DIR"));
 }
 
 TEST_F(DataFilesCrashTest, AKillWhileRebuildingLeavesAUsableIndex) {

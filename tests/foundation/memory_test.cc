@@ -51,14 +51,18 @@ void FreeAccumulators() {
   BlockFree(kTagAccumulators, g_accumulator_buffer);
 }
 
-TEST(MemoryLifecycleTest, ShutdownRunsTheAccumulatorTeardownFirst) {
+TEST(MemoryLifecycleTest, ShutdownRunsTheTeardownHooksOnceBeforeTheLeakCheck) {
   ASSERT_EQ(MemoryInit(), 0);
   g_accumulator_buffer = BlockAlloc(kTagAccumulators, 28, 0);
   ASSERT_NE(g_accumulator_buffer, nullptr);
-  SetAccumulatorTeardown(&FreeAccumulators);
+  ASSERT_EQ(AddTeardown(&FreeAccumulators), 0);
+  ASSERT_EQ(AddTeardown(&FreeAccumulators), 0);  // kept once
   EXPECT_EQ(MemoryShutdown(), 0);
   EXPECT_EQ(g_teardowns, 1);
-  SetAccumulatorTeardown(nullptr);
+  // Forgotten after running: the next run's shutdown does not call it.
+  ASSERT_EQ(MemoryInit(), 0);
+  EXPECT_EQ(MemoryShutdown(), 0);
+  EXPECT_EQ(g_teardowns, 1);
 }
 
 TEST(MemoryLifecycleTest, InitFailuresLeaveNothingBehind) {
