@@ -23,8 +23,8 @@ namespace rt {
 inline constexpr const char kIndexTemporarySuffix[] = ".new";
 
 struct IndexImage {
-  uint32_t live = 0;             // N
-  std::vector<uint32_t> free;    // F record numbers, oldest deletion first
+  uint32_t live = 0;           // N
+  std::vector<uint32_t> free;  // F record numbers, oldest deletion first
   // arrays x N record numbers, key 1 first; read over, so never cleared first
   std::vector<uint32_t, UnsetAllocator<uint32_t>> arrays;
 };

@@ -56,9 +56,9 @@ Code notAvailable(const CallArgs& a);
 
 // Functions whose work lies in a layer above the expression language answer
 // 148 with their name until that layer installs their handler at start-up.
-inline constexpr uint16_t kFileRelFunction = 9;   // FILEREL: relation runs
-inline constexpr uint16_t kSortFunction = 22;     // SORT$: sorted lists
-inline constexpr uint16_t kMacroFunction = 26;    // MACRO$: bracket expansion
+inline constexpr uint16_t kFileRelFunction = 9;  // FILEREL: relation runs
+inline constexpr uint16_t kSortFunction = 22;    // SORT$: sorted lists
+inline constexpr uint16_t kMacroFunction = 26;   // MACRO$: bracket expansion
 // Replaces the handler of function `number`; false for a number outside the
 // list.
 bool InstallFunction(uint16_t number, FunctionHandler handler);

@@ -7,17 +7,13 @@
 #include "data/record_buffers.h"
 #include "expr/function_call.h"
 #include "expr/numbers.h"
-#include "foundation/lists.h"
+#include "foundation/action_words.h"
 #include "foundation/text.h"
 
 namespace rt {
 
 namespace {
 
-constexpr const char kActions[] =
-    "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
-constexpr uint16_t kActionNew = 1, kActionTop = 2, kActionPrevious = 3, kActionNext = 5,
-                   kActionBottom = 6, kActionDelete = 10;
 constexpr uint16_t kFindPrefix = 8;  // FILEFIND: first record, key prefix checked
 constexpr uint16_t kFindInsert = 4;  // FILEFIND: insert when at the end
 constexpr uint16_t kFindEngineFlags = findflag::kPrepare | findflag::kNextGreater;
@@ -58,29 +54,24 @@ Code fnFileFind(const CallArgs& a) {
 }
 
 Code fnFileLocate(const CallArgs& a) {
-  TextSlice action;
+  TextSlice word;
   uint16_t file;
-  if (Code code = argText(a, 0, T("NXT"), &action)) return code;
+  if (Code code = argText(a, 0, T("NXT"), &word)) return code;
   if (Code code = FileArgument(a, 1, &file)) return code;
-  uint16_t position;
-  {
-    AreaMark mark;
-    position = ListFind(T(kActions), CaseText(TrimText(action, 3), 1), ',');
-  }
-  switch (position) {
-    case kActionNew: {
+  switch (ActionCode(word)) {
+    case action::New: {
       const TextSlice cleared = clearBuffers(file, 1);
       return cleared.is_error() ? SliceStatus(cleared) : Status(filestatus::kCleared);
     }
-    case kActionTop:
+    case action::Top:
       return Status(moveTo(file, moveflag::kTop));
-    case kActionPrevious:
+    case action::Previous:
       return Status(moveTo(file, moveflag::kPrevious));
-    case kActionNext:
+    case action::Next:
       return Status(moveTo(file, moveflag::kNext));
-    case kActionBottom:
+    case action::Bottom:
       return Status(moveTo(file, moveflag::kBottom));
-    case kActionDelete:
+    case action::Delete:
       return Status(deleteRecord(file, 0));
     default:
       return err::SyntaxError;

@@ -30,6 +30,8 @@ Code fnMacro(const CallArgs& a) {
 
 }  // namespace
 
-void InstallMacroFunction() { InstallFunction(kMacroFunction, &fnMacro); }
+void InstallMacroFunction() {
+  InstallFunction(kMacroFunction, &fnMacro);
+}
 
 }  // namespace rt

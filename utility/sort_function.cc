@@ -60,7 +60,6 @@ Code Flags(const CallArgs& a, uint16_t i, uint8_t* flags) {
   return 0;
 }
 
-
 Code fnSort(const CallArgs& a) {
   TextSlice first;
   if (Code code = argText(a, 0, T(""), &first)) return code;
@@ -84,8 +83,9 @@ Code fnSort(const CallArgs& a) {
   if (Code code = argText(a, 2, T(""), &text)) return code;
   if (op == kAdd) return CodeResult(addSorted(handle, text));
   if (op == kMove) {
+    // The move's result is also _IER, the code of the last operation.
     const Code code = moveSorted(handle, text);
-    if (code < err::FirstError) SysIntSet(sysvar::Ier, static_cast<int16_t>(code));  // the last operation's code
+    if (code < err::FirstError) SysIntSet(sysvar::Ier, static_cast<int16_t>(code));
     return CodeResult(code);
   }
   if (op == kGet) return resultText(getSorted(handle));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/action_words.h"
 #include "foundation/blocks.h"
 #include "foundation/limits.h"
 #include "foundation/lists.h"
@@ -19,12 +20,6 @@ constexpr uint16_t kPrefixLength = sizeof kHandlePrefix - 1;
 constexpr uint16_t kFirstRoom = 256;
 // "SORTLIST", then the entry and its generation as 8 upper-case hex digits each.
 static_assert(kPrefixLength + 8 + 8 == kSortedHandleLength);
-
-constexpr const char kActions[] =
-    "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
-constexpr const char kActionAliases[] = "NEXT,PREVIOUS,BOTTOM";
-constexpr uint16_t kActionTop = 2, kActionPrevious = 3, kActionNext = 5, kActionBottom = 6;
-constexpr uint16_t kAliasActions[] = {kActionNext, kActionPrevious, kActionBottom};
 
 // The head of every block: the entry and generation that own it. A block is
 // taken as the list's only while the block table still holds it at the same
@@ -130,15 +125,6 @@ Code Grow(SortedList& s) {
   return 0;
 }
 
-// The action code of a move word, or 0.
-uint16_t MoveAction(TextSlice move) {
-  AreaMark mark;
-  const TextSlice word = CaseText(TrimText(move, 3), 1);
-  if (word.is_error() || word.empty()) return 0;
-  const uint16_t alias = ListFind(T(kActionAliases), word, ',');
-  return alias != 0 ? kAliasActions[alias - 1] : ListFind(T(kActions), word, ',');
-}
-
 // Record i as sortList writes it: all of it, or without trailing spaces.
 uint16_t OutputLength(const SortedList& s, uint16_t i, bool trim) {
   const TextSlice r = MakeText(Record(s, i), s.item_width);
@@ -228,17 +214,17 @@ Code moveSorted(TextSlice handle, TextSlice move) {
   SortedList* s = Find(handle);
   if (s == nullptr) return err::BadInputData;
   int32_t cursor = s->cursor;
-  switch (MoveAction(move)) {
-    case kActionTop:
+  switch (ActionCode(move)) {
+    case action::Top:
       cursor = 0;
       break;
-    case kActionPrevious:
+    case action::Previous:
       cursor--;
       break;
-    case kActionNext:
+    case action::Next:
       cursor++;
       break;
-    case kActionBottom:
+    case action::Bottom:
       cursor = s->count - 1;
       break;
     default:
