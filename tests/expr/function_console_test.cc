@@ -19,9 +19,10 @@ TEST(FunctionConsole, CallsAndFiles) {
   const RunResult r = RunProgram(
       CORVANE_EVAL_BIN, folder.path(),
       {"--app", sample, "FN$TRIM('  x ')", "FN#PARM('A,B,C';'B';'10,20,30')", "_$(30;0;'v')",
-       "FN#FLEN('clients')", "READ$('" + sample + "/CVDICC.DAT';0;2)", "EXEC$('a';'P')"});
+       "FN#FLEN('clients')", "READ$('" + sample + "/CVDICC.DAT';0;2)",
+       "SORT$('pear,apple,fig';128)", "MACRO$('A[1+1]B')", "EXEC$('a';'P')"});
   EXPECT_EQ(r.out.substr(0, r.out.find("error")),
-            "\"x\"\n20\n\"v\"\n0\n\"" + std::string("01") + "\"\n")
+            "\"x\"\n20\n\"v\"\n0\n\"01\"\n\"apple,fig,pear\"\n\"A2B\"\n")
       << r.err;
   EXPECT_NE(r.out.find("error 148: "), std::string::npos) << r.out;
   EXPECT_EQ(r.exit_code, 1);

@@ -1,20 +1,15 @@
 // The built-in functions through evaluate: one table of (expression, result)
 // rows per group, rows run in order in one runtime so that a row may read
-// what an earlier one set; the procedure hook; a seeded fuzz loop over calls
-// of every function.
+// what an earlier one set; the procedure hook. The fuzz loop over calls of
+// every function is in the shell suite, where every function is installed.
 #include "expr/functions.h"
 
-#include <unistd.h>
-
-#include <random>
 #include <string>
 #include <vector>
 
 #include "data/record_buffers.h"
-#include "expr/function_names.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
-#include "foundation/lists.h"
 #include "foundation/text.h"
 #include "tests/expr/evaluate_fixture.h"
 #include "tests/support/run_program.h"
@@ -211,80 +206,6 @@ TEST_F(FunctionsTest, ExecRunsFilesOfExpressionsWithoutProcedures) {
       {"EXEC$('';'missing.exp')", "error 148"},
       {"EXEC$('';'')", "error 148"},
   });
-}
-
-// Random calls of every function with arguments drawn from values that
-// reach the edges: wrong types, empty and huge texts and numbers, bad
-// positions, stream and buffer numbers. Run in a folder of its own, since
-// file functions create the files they are given.
-TEST_F(FunctionsTest, FuzzedCallsGiveAValueOrACode) {
-  testsupport::TempFolder folder;
-  char here[4096];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(folder.path().c_str()), 0);
-  ASSERT_EQ(createBuffers(1), 0);
-  const std::vector<std::string> pool = {"",
-                                         "0",
-                                         "1",
-                                         "-1",
-                                         "2.5",
-                                         "65535",
-                                         "65533",
-                                         "65534",
-                                         "39",
-                                         "40",
-                                         "3",
-                                         "99999999999999",
-                                         "-99999999999999",
-                                         "'abc'",
-                                         "''",
-                                         "'DIM'",
-                                         "'CLS'",
-                                         "'UCASE'",
-                                         "'FILTER'",
-                                         "'FIT'",
-                                         "'NXT'",
-                                         "'DEL'",
-                                         "'D'",
-                                         "'V'",
-                                         "'20240229'",
-                                         "'1,2,3'",
-                                         "'1-5,6-9'",
-                                         "CODE{1}",
-                                         "I",
-                                         "X$",
-                                         "'x.txt'",
-                                         "FN$CHRS('a';60000)",
-                                         "'$1_'",
-                                         "'(1;2'",
-                                         "_#(1)",
-                                         "'A*B*'",
-                                         "128",
-                                         "'I<3'"};
-  std::vector<std::string> names;
-  for (uint16_t n = 1; n <= ListCount(T(kFunctionNames), ','); n++) {
-    names.push_back(Str(ListItem(T(kFunctionNames), ',', n)));
-  }
-  std::mt19937 rng(20261212);
-  for (int run = 0; run < 3000; run++) {
-    std::string call = names[rng() % names.size()] + "(";
-    const size_t count = rng() % 6;
-    for (size_t i = 0; i < count; i++) {
-      if (i > 0) call += rng() % 2 ? ";" : ",";
-      call += pool[rng() % pool.size()];
-    }
-    call += ")";
-    SCOPED_TRACE(call);
-    const uint16_t mark = Mark();
-    const Code code = evaluate(Bytes(call));
-    EXPECT_TRUE(code <= 1 || (code >= err::FirstError && code <= err::GraphicSupportLow) ||
-                code < err::Undefined)
-        << code;
-    EXPECT_EQ(Mark(), code >= err::FirstError ? mark : mark + 1);
-    Release(mark);
-    ClearErrors();
-  }
-  ASSERT_EQ(chdir(here), 0);
 }
 
 }  // namespace
