@@ -142,8 +142,8 @@ bool WriteValues(std::FILE* f, const uint32_t* values, size_t count) {
 
 Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<uint32_t>& free,
                      const std::vector<IndexRun>& runs) {
+  // A new file left by an interrupted write is truncated by the opening.
   const std::string temporary = path + kIndexTemporarySuffix;
-  platform::RemoveFile(temporary);
   File f(platform::OpenFile(temporary, OpenMode::Write));
   if (f == nullptr) return err::DiskIO;
   const uint32_t header[] = {static_cast<uint32_t>(free.size()), live};
