@@ -146,6 +146,9 @@ Code writeIndexImage(const std::string& path, uint32_t live, const std::vector<u
   const std::string temporary = path + kIndexTemporarySuffix;
   File f(platform::OpenFile(temporary, OpenMode::Write));
   if (f == nullptr) return err::DiskIO;
+  size_t entries = 2 + free.size();
+  for (const IndexRun& run : runs) entries += run.count;
+  platform::ReserveSpace(f.get(), uint64_t{entries} * kEntryBytes);
   const uint32_t header[] = {static_cast<uint32_t>(free.size()), live};
   bool whole = WriteValues(f.get(), header, 2) && WriteValues(f.get(), free.data(), free.size());
   for (size_t i = 0; whole && i < runs.size(); i++) {

@@ -178,6 +178,11 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return rename(native_from.c_str(), native_to.c_str()) == 0;
 }
 
+void ReserveSpace(std::FILE* file, uint64_t bytes) {
+  const int fd = fileno(file);
+  if (fd >= 0 && bytes > 0) fallocate(fd, 0, 0, static_cast<off_t>(bytes));
+}
+
 bool ReplaceFile(std::string_view from, std::string_view to) {
   std::string native_from = Native(from);
   std::string native_to = Native(to);
