@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,7 +181,9 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 void ReserveSpace(std::FILE* file, uint64_t bytes) {
   const int fd = fileno(file);
-  if (fd >= 0 && bytes > 0) fallocate(fd, 0, 0, static_cast<off_t>(bytes));
+  // The size grows with the writes, so a file size limit stops them where
+  // it would have without the reservation.
+  if (fd >= 0 && bytes > 0) fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
 }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {

@@ -30,8 +30,8 @@ std::FILE* OpenFile(std::string_view path, OpenMode mode);
 
 // Reserves the disk blocks of a new file that is about to receive `bytes`
 // bytes from the start, so its writes need not allocate as they go (on
-// ext4 this halves the time of writing a fresh file). The file's size
-// becomes `bytes`. Best effort: nothing happens where the stream has no
+// ext4 this halves the time of writing a fresh file). The file's size is
+// left as it is. Best effort: nothing happens where the stream has no
 // descriptor or the file system cannot.
 void ReserveSpace(std::FILE* file, uint64_t bytes);
 
