@@ -8,6 +8,7 @@
 #include "expr/system_variables.h"
 #include "foundation/error_latch.h"
 #include "tests/data/data_files_fixture.h"
+#include "tests/expr/console_result.h"
 
 namespace rt {
 namespace {
@@ -28,17 +29,7 @@ class FunctionDataTest : public DataFilesTest {
     }
   }
 
-  // As the console writes a result: a number, a quoted text, "error NNN".
-  static std::string Eval(const std::string& expression) {
-    AreaMark mark;
-    const Code code =
-        evaluate(MakeText(expression.data(), static_cast<uint32_t>(expression.size())));
-    std::string out = "error " + std::to_string(code);
-    if (code == 0) out = valueOf(Top()) == 0 ? "0" : Str(topToText());
-    if (code == 1) out = "\"" + Str(Top()) + "\"";
-    ClearErrors();
-    return out;
-  }
+  static std::string Eval(const std::string& expression) { return ConsoleResult(expression); }
 
   static void Run(const std::vector<Row>& rows) {
     for (const Row& row : rows) EXPECT_EQ(Eval(row.expression), row.result) << row.expression;

@@ -21,6 +21,7 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "tests/data/data_fixture.h"
+#include "tests/expr/console_result.h"
 
 namespace rt {
 namespace {
@@ -100,17 +101,7 @@ class RelationRunTest : public DataTest {
     return records;
   }
 
-  // As the console writes a result: a number, a quoted text, "error NNN".
-  static std::string Eval(const std::string& expression) {
-    AreaMark mark;
-    const Code code =
-        evaluate(MakeText(expression.data(), static_cast<uint32_t>(expression.size())));
-    std::string out = "error " + std::to_string(code);
-    if (code == 0) out = valueOf(Top()) == 0 ? "0" : Str(topToText());
-    if (code == 1) out = "\"" + Str(Top()) + "\"";
-    ClearErrors();
-    return out;
-  }
+  static std::string Eval(const std::string& expression) { return ConsoleResult(expression); }
 };
 
 // The clients after a run: the start with some records replaced, added or
