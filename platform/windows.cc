@@ -87,11 +87,11 @@ bool IsClassRegistered(std::string_view name) {
   return FindClass(name) != nullptr;
 }
 
-WindowId CreateWindow(const WindowSpec& spec) {
-  const WindowClass* window_class = FindClass(spec.class_name);
+WindowId CreateWindow(const WindowSpec& wanted) {
+  const WindowClass* window_class = FindClass(wanted.class_name);
   if (window_class == nullptr) return 0;
-  const bool child = (spec.style & style::kChild) != 0;
-  WindowData* parent = FindWindow(spec.parent);
+  const bool child = (wanted.style & style::kChild) != 0;
+  WindowData* parent = FindWindow(wanted.parent);
   if (child && parent == nullptr) return 0;
 
   auto data = std::make_unique<WindowData>();
@@ -99,20 +99,20 @@ WindowId CreateWindow(const WindowSpec& spec) {
   w.id = R().next_id++;
   w.class_name = window_class->name;
   w.procedure = window_class->procedure;
-  w.style = spec.style;
-  w.rect = spec.rect;
-  w.text = std::string(spec.text.substr(0, kMaxWindowText));
-  w.enabled = (spec.style & style::kDisabled) == 0;
-  w.visible = (spec.style & style::kVisible) != 0;
+  w.style = wanted.style;
+  w.rect = wanted.rect;
+  w.text = std::string(wanted.text.substr(0, kMaxWindowText));
+  w.enabled = (wanted.style & style::kDisabled) == 0;
+  w.visible = (wanted.style & style::kVisible) != 0;
   w.edit.caret = static_cast<uint32_t>(w.text.size());
   w.edit.anchor = w.edit.caret;
   if (child) {
     w.parent = parent->id;
-    w.control_id = spec.id;
+    w.control_id = wanted.id;
     w.font = parent->font;
     parent->children.push_back(w.id);
   } else {
-    w.owner = TopLevel(spec.parent);
+    w.owner = TopLevel(wanted.parent);
     R().z_order.push_back(w.id);
   }
   const WindowId id = w.id;

@@ -35,7 +35,7 @@ struct WindowSpec {
 // Creates the window and sends it kCreate; a window that answers -1 is
 // destroyed again. A visible top-level window becomes the active one. Gives 0
 // for an unknown class, a child without a live parent, or a refusal.
-WindowId CreateWindow(const WindowSpec& spec);
+WindowId CreateWindow(const WindowSpec& wanted);
 // Sends kDestroy to the window and then to its children and the windows it
 // owns, and removes them all. A window may destroy itself from its own
 // procedure. When the active window goes, the one below it is activated.

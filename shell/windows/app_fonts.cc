@@ -63,12 +63,13 @@ CellSize CurrentCellSize() {
 }
 
 platform::FontId CreateAppFont(const FontEntry& entry) {
-  platform::FontSpec spec;
-  spec.height = entry.height - 3;
-  spec.width = entry.width - static_cast<int32_t>(std::max<int64_t>(RoundDiv(entry.width, 16), 1));
-  spec.weight = entry.weight;
-  spec.face = entry.face;
-  return platform::CreateFont(spec);
+  platform::FontSpec wanted;
+  wanted.height = entry.height - 3;
+  wanted.width =
+      entry.width - static_cast<int32_t>(std::max<int64_t>(RoundDiv(entry.width, 16), 1));
+  wanted.weight = entry.weight;
+  wanted.face = entry.face;
+  return platform::CreateFont(wanted);
 }
 
 Code ApplyFont(WindowHandle window, uint16_t mode) {

@@ -70,13 +70,13 @@ WindowHandle CreateAppWindow(TextSlice class_name, TextSlice title, uint32_t sty
   const bool modal = (style & kModalStyle) != 0;
   if (modal) platform::EnableWindow(owner, false);
 
-  platform::WindowSpec spec;
-  spec.class_name = name;
-  spec.text = View(title);
-  spec.style = style;
-  spec.rect = platform::Rect{x, y, width, height};
-  spec.parent = owner;
-  const WindowHandle window = platform::CreateWindow(spec);
+  platform::WindowSpec wanted;
+  wanted.class_name = name;
+  wanted.text = View(title);
+  wanted.style = style;
+  wanted.rect = platform::Rect{x, y, width, height};
+  wanted.parent = owner;
+  const WindowHandle window = platform::CreateWindow(wanted);
   if (window != 0 && RegisterWindow(window, kAppWindowValue) != 0) return window;
   if (!modal) return window;
   // A modal window that is not on the stack could never end its loop, and

@@ -54,24 +54,24 @@ class WindowTest : public ::testing::Test {
 
   // A top-level window, hidden until Show: as the runtime makes them.
   static WindowId Top(std::string_view title, uint32_t extra = 0) {
-    WindowSpec spec;
-    spec.class_name = "TestWindow";
-    spec.text = title;
-    spec.style = style::kCaption | extra;
-    spec.rect = Rect{0, 0, 270, 208};
-    return CreateWindow(spec);
+    WindowSpec wanted;
+    wanted.class_name = "TestWindow";
+    wanted.text = title;
+    wanted.style = style::kCaption | extra;
+    wanted.rect = Rect{0, 0, 270, 208};
+    return CreateWindow(wanted);
   }
 
   static WindowId Child(WindowId parent, std::string_view cls, int32_t id, std::string_view text,
                         uint32_t extra = style::kTabStop) {
-    WindowSpec spec;
-    spec.class_name = cls;
-    spec.text = text;
-    spec.style = style::kChild | style::kVisible | extra;
-    spec.rect = Rect{9, 26 * (id % 10), 90, 26};
-    spec.parent = parent;
-    spec.id = id;
-    return CreateWindow(spec);
+    WindowSpec wanted;
+    wanted.class_name = cls;
+    wanted.text = text;
+    wanted.style = style::kChild | style::kVisible | extra;
+    wanted.rect = Rect{9, 26 * (id % 10), 90, 26};
+    wanted.parent = parent;
+    wanted.id = id;
+    return CreateWindow(wanted);
   }
 
   static WindowId Show(WindowId window) {

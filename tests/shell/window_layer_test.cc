@@ -57,14 +57,14 @@ class WindowLayerTest : public ::testing::Test {
 
   static WindowId Control(WindowHandle parent, const char* cls, int32_t id, const char* text,
                           uint32_t style = pstyle::kTabStop) {
-    platform::WindowSpec spec;
-    spec.class_name = cls;
-    spec.text = text;
-    spec.style = pstyle::kChild | pstyle::kVisible | style;
-    spec.rect = platform::Rect{0, 26 * (id % 10), 90, 26};
-    spec.parent = parent;
-    spec.id = id;
-    return platform::CreateWindow(spec);
+    platform::WindowSpec wanted;
+    wanted.class_name = cls;
+    wanted.text = text;
+    wanted.style = pstyle::kChild | pstyle::kVisible | style;
+    wanted.rect = platform::Rect{0, 26 * (id % 10), 90, 26};
+    wanted.parent = parent;
+    wanted.id = id;
+    return platform::CreateWindow(wanted);
   }
 };
 
@@ -301,16 +301,16 @@ intptr_t MainProcedure(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) {
   if (m == platform::msg::kCommand && (wp & 0xFFFF) == kDetails) {
     g_modal = CreateAppWindow(T("Modal"), T("Details"), pstyle::kCaption | kModalStyle, kUseDefault,
                               0, 180, 104, &ModalProcedure);
-    platform::WindowSpec spec{platform::kButtonClass,
-                              "Yes / No?",
-                              pstyle::kChild | pstyle::kVisible | pstyle::kTabStop,
-                              platform::Rect{0, 0, 90, 26},
-                              g_modal,
-                              kAsk};
-    platform::CreateWindow(spec);
-    spec = {platform::kStaticClass,        "",      pstyle::kChild | pstyle::kVisible,
-            platform::Rect{0, 26, 90, 26}, g_modal, kAnswerLabel};
-    platform::CreateWindow(spec);
+    platform::WindowSpec wanted{platform::kButtonClass,
+                                "Yes / No?",
+                                pstyle::kChild | pstyle::kVisible | pstyle::kTabStop,
+                                platform::Rect{0, 0, 90, 26},
+                                g_modal,
+                                kAsk};
+    platform::CreateWindow(wanted);
+    wanted = {platform::kStaticClass,        "",      pstyle::kChild | pstyle::kVisible,
+              platform::Rect{0, 26, 90, 26}, g_modal, kAnswerLabel};
+    platform::CreateWindow(wanted);
     g_owner_disabled_while_modal = !platform::IsEnabled(w);
     RunMessageLoop(g_modal);
     return 0;
