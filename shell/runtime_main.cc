@@ -126,7 +126,7 @@ Code StartUp(const RuntimeArgs& args) {
   return code;
 }
 
-// The start menu specification: the shell's, else the prefix's "MENU" file
+// The start menu to open: the shell's, else the prefix's "MENU" file
 // or the APSTART option, when its menu or parameter file exists.
 TextSlice StartMenu(const RuntimeArgs& args) {
   if (!args.start_menu.empty()) return args.start_menu;

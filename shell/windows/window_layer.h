@@ -56,6 +56,6 @@ void PaintPanel(WindowHandle window, TextSlice text);
 uint32_t EditStyle(char type, bool has_edit_position, bool read_only);
 
 // Menu windows are not built yet: answers as a removed feature.
-Code OpenStartMenu(TextSlice specification);
+Code OpenStartMenu(TextSlice menu);
 
 }  // namespace rt

@@ -1,6 +1,6 @@
 // End-to-end: command-line options and the folders where start-up finds the
-// dictionary (Parts 2.2 and 2.3), with the corvane executable started in
-// prepared folders. Whether the dictionary was found shows in the exit code:
+// dictionary, with the corvane executable started in prepared folders.
+// Whether the dictionary was found shows in the exit code:
 // /TRACE:256 ends start-up with 121 right after a successful load, and a
 // dictionary that is found nowhere ends it with 164.
 #include <sys/stat.h>
