@@ -9,8 +9,8 @@
 #include "screens/geometry.h"
 #include "shell/actions.h"
 #include "shell/runtime_main.h"
-#include "shell/windows/app_fonts.h"
-#include "shell/windows/window_geometry.h"
+#include "windows/app_fonts.h"
+#include "windows/window_geometry.h"
 
 namespace {
 

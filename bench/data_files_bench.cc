@@ -31,7 +31,7 @@
 #include "data/record_buffers.h"
 #include "foundation/memory.h"
 #include "foundation/string_area.h"
-#include "shell/paths/file_system.h"
+#include "paths/file_system.h"
 
 namespace {
 

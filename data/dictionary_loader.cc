@@ -10,7 +10,7 @@
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 namespace rt {
 

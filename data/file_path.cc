@@ -6,7 +6,7 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 namespace rt {
 

@@ -16,7 +16,7 @@
 #include "expr/variables.h"
 #include "foundation/lists.h"
 #include "foundation/text.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/file_system.h"
+#include "paths/file_system.h"
 
 namespace rt {
 

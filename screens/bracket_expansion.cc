@@ -8,8 +8,8 @@
 #include "foundation/params.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/command_line.h"
-#include "shell/paths/file_system.h"
+#include "paths/command_line.h"
+#include "paths/file_system.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include "foundation/tables.h"
 #include "foundation/text.h"
 #include "platform/native_file.h"
-#include "shell/paths/runtime_names.h"
+#include "paths/runtime_names.h"
 
 namespace rt {
 

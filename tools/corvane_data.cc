@@ -30,7 +30,7 @@
 #include "foundation/memory.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 #include "tools/data_commands.h"
 
 namespace {

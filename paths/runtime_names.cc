@@ -1,4 +1,4 @@
-#include "shell/paths/runtime_names.h"
+#include "paths/runtime_names.h"
 
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"

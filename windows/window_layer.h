@@ -12,8 +12,8 @@
 
 #include "foundation/text_slice.h"
 #include "platform/window_types.h"
-#include "shell/windows/window_geometry.h"
-#include "shell/windows/window_stack.h"
+#include "windows/window_geometry.h"
+#include "windows/window_stack.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "shell/windows/window_stack.h"
+#include "windows/window_stack.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "shell/paths/command_line.h"
+#include "paths/command_line.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "foundation/params.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/path_parts.h"
+#include "paths/path_parts.h"
 
 namespace rt {
 

@@ -1,11 +1,11 @@
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/command_line.h"
-#include "shell/paths/runtime_names.h"
+#include "paths/command_line.h"
+#include "paths/runtime_names.h"
 
 namespace rt {
 

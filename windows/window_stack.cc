@@ -1,10 +1,10 @@
-#include "shell/windows/window_stack.h"
+#include "windows/window_stack.h"
 
 #include <algorithm>
 
 #include "foundation/limits.h"
 #include "platform/windows.h"
-#include "shell/windows/window_geometry.h"
+#include "windows/window_geometry.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "shell/windows/window_geometry.h"
+#include "windows/window_geometry.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "foundation/tables.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"
-#include "shell/windows/app_fonts.h"
+#include "windows/app_fonts.h"
 
 namespace rt {
 

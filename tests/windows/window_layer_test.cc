@@ -1,6 +1,6 @@
 // The window layer: the window stack, modal windows, the message loop,
 // fonts, geometry and message boxes, driven by headless scripts.
-#include "shell/windows/window_layer.h"
+#include "windows/window_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "platform/headless.h"
 #include "platform/message_queue.h"
 #include "platform/windows.h"
-#include "shell/windows/app_fonts.h"
-#include "shell/windows/message_loop.h"
-#include "tests/shell/paths_fixture.h"
+#include "windows/app_fonts.h"
+#include "windows/message_loop.h"
+#include "tests/paths/paths_fixture.h"
 #include "tests/support/run_program.h"
 
 namespace rt {

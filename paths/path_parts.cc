@@ -1,4 +1,4 @@
-#include "shell/paths/path_parts.h"
+#include "paths/path_parts.h"
 
 #include "foundation/lists.h"
 #include "foundation/string_area.h"

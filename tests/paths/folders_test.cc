@@ -1,11 +1,11 @@
 // Folder kinds, searching folder lists, path expansion and the
 // folder set-up of start-up.
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 #include <string>
 
 #include "foundation/env_slots.h"
-#include "tests/shell/paths_fixture.h"
+#include "tests/paths/paths_fixture.h"
 
 namespace rt {
 namespace {

@@ -1,6 +1,6 @@
 // Listing, existence, file times and attributes, creating folders,
 // the environment, the current folder and temporary names.
-#include "shell/paths/file_system.h"
+#include "paths/file_system.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/shell/paths_fixture.h"
+#include "tests/paths/paths_fixture.h"
 
 namespace rt {
 namespace {

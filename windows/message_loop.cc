@@ -1,4 +1,4 @@
-#include "shell/windows/message_loop.h"
+#include "windows/message_loop.h"
 
 #include "platform/message_queue.h"
 

@@ -18,7 +18,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/command_line.h"
+#include "paths/command_line.h"
 #include "tests/support/scoped_env.h"
 
 namespace rt {

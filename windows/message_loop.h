@@ -5,7 +5,7 @@
 // front end's next input (or the next timer) instead of spinning.
 #pragma once
 
-#include "shell/windows/window_stack.h"
+#include "windows/window_stack.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "shell/windows/window_layer.h"
+#include "windows/window_layer.h"
 
 #include <algorithm>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/windows.h"
-#include "shell/windows/app_fonts.h"
+#include "windows/app_fonts.h"
 
 namespace rt {
 

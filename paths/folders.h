@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "foundation/text_slice.h"
-#include "shell/paths/file_system.h"
-#include "shell/paths/path_parts.h"
+#include "paths/file_system.h"
+#include "paths/path_parts.h"
 
 namespace rt {
 

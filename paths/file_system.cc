@@ -1,4 +1,4 @@
-#include "shell/paths/file_system.h"
+#include "paths/file_system.h"
 
 #include <cstring>
 #include <ctime>
@@ -14,7 +14,7 @@
 #include "foundation/text.h"
 #include "platform/native_file.h"
 #include "platform/native_path.h"
-#include "shell/paths/path_parts.h"
+#include "paths/path_parts.h"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
 // The argument join, normalisation and option values.
-#include "shell/paths/command_line.h"
+#include "paths/command_line.h"
 
 #include <string>
 #include <vector>
 
-#include "tests/shell/paths_fixture.h"
+#include "tests/paths/paths_fixture.h"
 
 namespace rt {
 namespace {

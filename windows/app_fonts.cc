@@ -1,4 +1,4 @@
-#include "shell/windows/app_fonts.h"
+#include "windows/app_fonts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "foundation/separated_lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "shell/paths/folders.h"
+#include "paths/folders.h"
 
 namespace rt {
 

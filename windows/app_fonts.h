@@ -12,7 +12,7 @@
 
 #include "foundation/text_slice.h"
 #include "platform/metrics.h"
-#include "shell/windows/window_stack.h"
+#include "windows/window_stack.h"
 
 namespace rt {
 

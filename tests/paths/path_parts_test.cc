@@ -1,9 +1,9 @@
 // Splitting and joining paths, resolving "..", file-kind folders.
-#include "shell/paths/path_parts.h"
+#include "paths/path_parts.h"
 
 #include <string>
 
-#include "tests/shell/paths_fixture.h"
+#include "tests/paths/paths_fixture.h"
 
 namespace rt {
 namespace {

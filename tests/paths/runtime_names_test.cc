@@ -1,11 +1,11 @@
 // %NAME% expansion of the runtime names, and the expansion loop's
 // ending in every case where the Part as written would hang or grow.
-#include "shell/paths/runtime_names.h"
+#include "paths/runtime_names.h"
 
 #include <chrono>
 #include <string>
 
-#include "tests/shell/paths_fixture.h"
+#include "tests/paths/paths_fixture.h"
 
 namespace rt {
 namespace {
