@@ -20,6 +20,7 @@ namespace rt {
 namespace {
 
 MessageBoxOwner g_box_owner = nullptr;
+Code g_shown_error = 0;  // see TakeShownError
 
 BoxButton StandInBox(TextSlice caption, TextSlice text, int kind, bool) {
   return ShowPlatformBox(caption, text, kind);
@@ -180,9 +181,16 @@ bool AskYesNo(TextSlice question) {
   return ShowMessage(question, TextSlice{}, box::kYesNo) == AnswerLetter(1);
 }
 
+Code TakeShownError() {
+  const Code code = g_shown_error;
+  g_shown_error = 0;
+  return code;
+}
+
 Code ShowError(Code code) {
   const uint16_t mark = Mark();
   const bool error = code >= err::FirstError;
+  if (error) g_shown_error = code;
   ShowMessage(ErrorMessage(code), MessageText(T(error ? "0013" : "0012")),
               error ? box::kStop : box::kWarning);
   Release(mark);

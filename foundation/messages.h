@@ -66,6 +66,10 @@ bool AskYesNo(TextSlice question);
 // below 128 and 0013 (kind 3) from 128 on; then the error text of slot (9,9)
 // is emptied. Gives `code`.
 Code ShowError(Code code);
+// The last error of 128 or more that ShowError showed since the last call,
+// or 0; the call forgets it. Tells a caller whose handler shows its own
+// failures and answers 0 (the shell's action handler) what failed.
+Code TakeShownError();
 
 // Position of slot (0,4) in kLanguageCodes (1..5), or 0.
 uint16_t LanguageIndex();

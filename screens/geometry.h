@@ -1,7 +1,10 @@
-// Default screen geometry in character cells, set by the application shell.
+// Screen geometry in character cells: columns, rows, margins and line
+// spacing, and the pixels they measure with the application font's cell.
 #pragma once
 
 #include <cstdint>
+
+#include "windows/window_geometry.h"
 
 namespace rt {
 
@@ -11,10 +14,23 @@ struct ScreenGeometry {
   uint16_t left_margin = 0;
   uint16_t top_margin = 0;
   uint16_t bottom_margin = 0;
-  uint16_t line_spacing = 0;
+  uint16_t line_spacing = 0;  // percent of the character height added to each row
 };
 
+// The application shell's default, for windows whose definition gives none.
 void SetDefaultGeometry(const ScreenGeometry& geometry);
 const ScreenGeometry& DefaultGeometry();
+
+// The geometry of the screen being built or shown; a window being closed
+// resets it.
+ScreenGeometry& CurrentGeometry();
+
+// SCREENSIZE$ items 1-6 of the current parameter block, in field order;
+// items 1 and 2 default to `columns` and `rows`, and those to the default
+// geometry's when 0.
+ScreenGeometry GeometryFromParameters(uint16_t columns, uint16_t rows);
+// (columns + left) cells wide, (rows + top + bottom) rows high with the
+// line spacing added.
+ScreenArea GeometryClientSize(const ScreenGeometry& geometry);
 
 }  // namespace rt

@@ -4,7 +4,10 @@
 #include "foundation/lists.h"
 #include "foundation/messages.h"
 #include "foundation/removed_feature.h"
+#include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "screens/bracket_expansion.h"
+#include "shell/menus.h"
 
 namespace rt {
 
@@ -14,14 +17,34 @@ ActionHandler installed_handler = nullptr;
 
 }  // namespace
 
+namespace {
+
+char ActionSeparator(TextSlice text) { return FindChar(text, ' ', false) != NotFound ? ' ' : ','; }
+
+uint16_t KindOf(TextSlice text) {
+  return ListFind(T(kActionKinds), ListItem(text, ActionSeparator(text), 1), ',');
+}
+
+}  // namespace
+
 ParsedAction ParseAction(TextSlice text) {
-  char separator = FindChar(text, ' ', false) != NotFound ? ' ' : ',';
-  TextSlice word = ListItem(text, separator, 1);
-  uint16_t kind = ListFind(T(kActionKinds), word, ',');
   ParsedAction parsed;
+  text = ExpandBrackets(text, expand::kPlainSearch, T(""));
+  if (text.is_error()) {
+    parsed.packed = SliceStatus(text);
+    return parsed;
+  }
+  const uint16_t kind = KindOf(text);
   parsed.packed = (static_cast<uint32_t>(kind) << 16) | (kind == 0 ? err::BadInputData : 0);
-  parsed.arguments = ListRest(text, separator);
+  parsed.arguments = ListRest(text, ActionSeparator(text));
   return parsed;
+}
+
+TextSlice QualifyAction(TextSlice text, uint16_t kind) {
+  if (text.is_error() || KindOf(text) != 0) return CopyText(text);
+  AreaMark mark;
+  const TextSlice word = ListItem(T(kActionKinds), ',', kind);
+  return mark.Result(JoinText(word, T(" "), text));
 }
 
 void InstallActionHandler(ActionHandler handler) { installed_handler = handler; }
@@ -29,15 +52,20 @@ void InstallActionHandler(ActionHandler handler) { installed_handler = handler; 
 Code DispatchAction(TextSlice text, ActionHandler fallback) {
   if (installed_handler == nullptr) installed_handler = fallback;
   if (installed_handler == nullptr) return err::InternalError;
+  AreaMark mark;  // the expanded text lives until the handler is done
   ParsedAction parsed = ParseAction(text);
   return installed_handler(parsed.packed, parsed.arguments);
 }
 
-// Kinds whose windows and runs are not built yet answer as removed features.
-Code DefaultDispatcher(uint32_t packed, TextSlice) {
+// Kinds whose windows and runs are not built yet answer as removed features;
+// a kind the runtime does not define is 163 "Process not defined".
+Code DefaultDispatcher(uint32_t packed, TextSlice arguments) {
+  // An action text whose expansion failed carries that failure.
+  const Code parse = ActionError(packed);
+  if (ActionKind(packed) == 0 && parse != 0 && parse != err::BadInputData) return parse;
   switch (ActionKind(packed)) {
     case action::Menu:
-      return FeatureRemoved("OpenMenuWindow");
+      return OpenMenuWindow(arguments);
     case action::AcceptRun:
       return FeatureRemoved("ActionWindow");
     case action::Report:

@@ -37,8 +37,14 @@ struct ParsedAction {
   TextSlice arguments;  // a view into the action text
 };
 
-// Separator: a space when the text holds one outside quotes, else a comma.
+// After bracket expansion (a failed one gives kind 0 and its code), the
+// separator is a space when the text holds one outside quotes, else a
+// comma; item 1 is the kind word, matched exactly. The arguments are a view
+// into the expanded text, on the string area.
 ParsedAction ParseAction(TextSlice text);
+// The text with kind k's word and a space in front when its first item is
+// not a kind word; otherwise a copy. A new string-area entry.
+TextSlice QualifyAction(TextSlice text, uint16_t kind);
 // Installs `fallback` when no handler is installed, then calls the handler.
 Code DispatchAction(TextSlice text, ActionHandler fallback);
 void InstallActionHandler(ActionHandler handler);

@@ -19,6 +19,7 @@
 #include "screens/bracket_expansion.h"
 #include "screens/field_resolver.h"
 #include "shell/actions.h"
+#include "shell/menus.h"
 #include "paths/command_line.h"
 #include "paths/folders.h"
 #include "paths/runtime_names.h"
@@ -149,9 +150,14 @@ Code MainRun(const RuntimeArgs& args) {
     code = err::BadInputData;
   } else if (!run.empty()) {
     SysIntSetBits(sysvar::ScrStat, 8, true);
+    TakeShownError();
     code = DispatchAction(run, &DefaultDispatcher);
+    // The shell's handler shows a failed action and answers 0: the run
+    // still ends with the failure's code, shown once.
+    const Code shown = TakeShownError();
+    if (code == 0 && shown != 0) return shown;
   } else {
-    code = OpenStartMenu(menu);
+    code = OpenMenuWindow(menu);
   }
   if (code != 0) ShowError(code);
   if (code == 0 && OpenWindowCount() != 0) RunMessageLoop(0);

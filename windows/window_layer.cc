@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "foundation/messages.h"
-#include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
 #include "platform/message_queue.h"
@@ -124,10 +123,6 @@ uint32_t EditStyle(char type, bool has_edit_position, bool read_only) {
     return base | platform::style::kEditRight;
   }
   return base;
-}
-
-Code OpenStartMenu(TextSlice) {
-  return FeatureRemoved("OpenMenuWindow");
 }
 
 }  // namespace rt

@@ -55,7 +55,4 @@ void PaintPanel(WindowHandle window, TextSlice text);
 // password and the types in "NL123456789" are right-aligned.
 uint32_t EditStyle(char type, bool has_edit_position, bool read_only);
 
-// Menu windows are not built yet: answers as a removed feature.
-Code OpenStartMenu(TextSlice menu);
-
 }  // namespace rt

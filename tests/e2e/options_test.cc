@@ -117,8 +117,9 @@ TEST(Options, DictionaryInTheProgramFolder) {
 TEST(Options, ShortApplicationNameInAnyForm) {
   for (const char* option : {"/APNAME:X", "-apname:x", "--APNAME=X"}) {
     TempFolder empty;
-    RunResult r = Start(empty.path(), {option});
-    EXPECT_EQ(r.exit_code, 148) << option << ": " << r.err;  // past the dictionary
+    RunResult r = testsupport::RunScript(CORVANE_BIN, empty.path(), {option}, "dump\n");
+    EXPECT_EQ(r.exit_code, 0) << option << ": " << r.err;  // the start menu opened
+    EXPECT_EQ(r.out.rfind("window \"\"\n", 0), 0u) << option << ": " << r.out;
     EXPECT_EQ(r.err.find("CVDICC"), std::string::npos) << option << ": " << r.err;
   }
 }

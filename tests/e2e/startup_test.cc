@@ -11,6 +11,7 @@ namespace {
 using testsupport::ReadFile;
 using testsupport::RunProgram;
 using testsupport::RunResult;
+using testsupport::RunScript;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 
@@ -64,29 +65,34 @@ TEST(Startup, DictionaryInDpathFolderIsFound) {
   EXPECT_EQ(r.exit_code, 121) << r.err;
 }
 
-// Past the dictionary the start menu is opened; menu windows do not exist
-// yet, so the main run reports that and ends with its code.
+// Past the dictionary the start menu opens; a main run that fails (here a
+// menu line too long to read) is shown and its code is the exit code.
 TEST(Startup, MainRunFailureIsShownAndIsTheExitCode) {
   AppsLayout layout;
+  WriteFile(layout.apps + "/CORVA-I.PMT", "Sales\r\n" + std::string(5000, 'x') + "\r\n");
   RunResult r = RunCorvane(layout.run, {});
-  EXPECT_EQ(r.exit_code, 148);
-  EXPECT_NE(r.err.find("FEATUREREMOVED"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("OpenMenuWindow"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exit_code, 146);
+  EXPECT_NE(r.err.find("CORVA-I.PMT, line 2"), std::string::npos) << r.err;
 }
 
 TEST(Startup, ShortApplicationNameGoesOnPastTheDictionary) {
   TempFolder empty;
-  RunResult r = RunCorvane(empty.path(), {"/APNAME:X"});
-  EXPECT_EQ(r.exit_code, 148) << r.err;  // the main run, not 156 or 164
+  RunResult r = RunScript(CORVANE_BIN, empty.path(), {"/APNAME:X"}, "dump\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;  // not 156 or 164: the start menu opened
+  EXPECT_EQ(r.out.rfind("window \"\"\n", 0), 0u) << r.out;
   EXPECT_EQ(r.err.find("CVDICC"), std::string::npos) << r.err;
 }
 
-TEST(Startup, RunOptionReportsItsOwnErrorAndEndsWithZero) {
+// A RUN action that opens no window ends the run: with 0 when it succeeded,
+// with its error's code, shown once, when it failed.
+TEST(Startup, RunOptionEndsWithItsActionsCode) {
   AppsLayout layout;
   EXPECT_EQ(RunCorvane(layout.run, {"/RUN:PrcExec"}).exit_code, 0);
   RunResult r = RunCorvane(layout.run, {"/RUN:NoSuchKind"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.err.find("Process not defined"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exit_code, 163);
+  const size_t at = r.err.find("Process not defined");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Process not defined", at + 1), std::string::npos) << r.err;
 }
 
 TEST(Startup, BadInputGetsACode) {

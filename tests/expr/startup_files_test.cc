@@ -29,9 +29,9 @@ RunResult StartWith(const std::string& user, const std::string& fixed) {
 }
 
 TEST(StartupFiles, RunInOrderAndStopAtTheFirstError) {
-  // Both run cleanly: start-up goes on to the start menu (not built yet: 148).
+  // Both run cleanly: start-up goes on to the start menu.
   RunResult r = StartWith("A=1\r\nB$='x'\r\n", "C=A+1\r\n");
-  EXPECT_EQ(r.exit_code, 148) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   r = StartWith("A=1\r\n", "C=A+1;C$=C\r\n");
   EXPECT_EQ(r.exit_code, 128);
   EXPECT_NE(r.err.find("Type Mismatch"), std::string::npos) << r.err;
@@ -42,7 +42,7 @@ TEST(StartupFiles, RunInOrderAndStopAtTheFirstError) {
   EXPECT_NE(r.err.find("B$=2"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("C$=C"), std::string::npos) << r.err;
   // Either file may be missing.
-  EXPECT_EQ(StartWith("", "C=1\r\n").exit_code, 148);
+  EXPECT_EQ(StartWith("", "C=1\r\n").exit_code, 0);
 }
 
 }  // namespace

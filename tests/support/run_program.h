@@ -83,4 +83,16 @@ inline RunResult RunProgram(const std::string& program, const std::string& folde
   return result;
 }
 
+// RunProgram with the headless front end reading `script` as its events.
+inline RunResult RunScript(const std::string& program, const std::string& folder,
+                           const std::vector<std::string>& args, const std::string& script,
+                           std::vector<std::pair<std::string, std::string>> env = {}) {
+  const std::string input = folder + "/.input";
+  WriteFile(input, script);
+  env.emplace_back("CORVANE_INPUT", input);
+  RunResult result = RunProgram(program, folder, args, env);
+  unlink(input.c_str());
+  return result;
+}
+
 }  // namespace testsupport

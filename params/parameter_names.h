@@ -1,0 +1,38 @@
+// The vocabulary of parameter names: seven fixed lists, each with a base,
+// so that every parameter has a number (base + its 1-based position).
+//
+// A number picks the list of the highest base not above it: 51 is FD$, 94
+// INDEX%. With _AUX not 0 the name is looked up first with the context word
+// of item _AUX of slot (9,8) in front ("TWO.FD$").
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_slice.h"
+
+namespace rt {
+
+namespace param {
+inline constexpr uint16_t Modules = 1;
+inline constexpr uint16_t Menu = 2;
+inline constexpr uint16_t ScreenSize = 11;
+inline constexpr uint16_t Set = 12;
+inline constexpr uint16_t Open = 13;
+inline constexpr uint16_t KeyMap = 25;
+inline constexpr uint16_t MaxIdsAttr = 8;
+inline constexpr uint16_t Fd = 51;
+inline constexpr uint16_t Clear = 61;
+inline constexpr uint16_t BeginFld = 47;
+inline constexpr uint16_t Index = 94;
+}  // namespace param
+
+// The plain name of a parameter number: a view into the name lists, empty
+// for a number that names none (a base itself, or past its list's end).
+TextSlice PlainParameterName(uint16_t number);
+// The context word of _AUX (item _AUX of slot (9,8)), or empty.
+TextSlice ParameterContext();
+// The name as it is looked up first: the context word and a point in front
+// when a context is active. A new string-area entry; empty for no name.
+TextSlice ParameterName(uint16_t number);
+
+}  // namespace rt

@@ -1,0 +1,163 @@
+#include "screens/screen_windows.h"
+
+#include <array>
+
+#include "foundation/env_slots.h"
+#include "foundation/lists.h"
+#include "foundation/messages.h"
+#include "foundation/string_area.h"
+#include "foundation/text.h"
+#include "platform/windows.h"
+#include "screens/geometry.h"
+#include "windows/window_layer.h"
+
+namespace rt {
+
+namespace {
+
+std::array<ScreenWindow, kMaxWindows> g_windows;
+
+using namespace platform::style;
+
+uint32_t KindStyle(uint16_t kind) {
+  if (kind == 11) return 0;
+  if (kind <= 2 || kind == 8) return kCaption | kSysMenu | kMinimizeBox;
+  return kPopup | kCaption | kSysMenu;
+}
+
+// The class of a kind: item kind + 1 of the class list, or the first ":"
+// item of the application name for kinds 0 and 8-11.
+TextSlice KindClass(uint16_t kind) {
+  const TextSlice named = ListItem(T(kScreenWindowClasses), ',', static_cast<uint16_t>(kind + 1));
+  if (!named.empty()) return named;
+  return CopyText(ListItem(EnvGet(0, slot::kAppName), ':', 1));
+}
+
+// A menu window maps its panel's identifiers straight to entry commands.
+uint16_t MenuCommand(uint32_t id) {
+  if (id < kMenuFirstId || id > kMenuLastId) return 0;
+  return static_cast<uint16_t>(command::kMenuEntry | (id - kMenuFirstId) << 8);
+}
+
+// Up and Left move to the previous button of a menu, Down and Right to the
+// next, as Shift+Tab and Tab do.
+bool MoveAmongButtons(platform::WindowId window, uintptr_t key) {
+  namespace k = platform::key;
+  if (key != k::kUp && key != k::kDown && key != k::kLeft && key != k::kRight) return false;
+  const bool backwards = key == k::kUp || key == k::kLeft;
+  const platform::WindowId next =
+      platform::NextTabStop(window, platform::FocusedWindow(), backwards);
+  if (next != 0) platform::SetFocus(next);
+  return true;
+}
+
+void FreeRecord(platform::WindowId window) {
+  ScreenWindow* w = ScreenWindowOf(window);
+  if (w == nullptr) return;
+  ScreenWindow gone = *w;
+  *w = ScreenWindow{};
+  if (gone.release != nullptr) gone.release(gone);
+  CurrentGeometry() = ScreenGeometry{};
+}
+
+intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uintptr_t wparam,
+                               intptr_t lparam) {
+  const ScreenWindow* w = ScreenWindowOf(window);
+  const bool menu = w != nullptr && w->kind == kMenuWindowKind;
+  switch (message) {
+    case platform::msg::kCommand:
+      if (menu) {
+        const uint16_t command = MenuCommand(wparam & 0xFFFF);
+        if (command != 0) RunWindowCommand(window, command);
+        return 0;
+      }
+      break;
+    case platform::msg::kClose:
+      if (w != nullptr && w->handler != nullptr) {
+        RunWindowCommand(window, menu ? command::kMenuClose : command::kWindowClose);
+        return 0;
+      }
+      break;
+    case platform::msg::kKeyDown:
+      if (menu && MoveAmongButtons(window, wparam)) return 0;
+      break;
+    case platform::msg::kDestroy:
+      FreeRecord(window);
+      break;
+    default:
+      break;
+  }
+  return platform::DefaultProcedure(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice title) {
+  if (kind >= kWindowKinds) return ScreenWindowResult{err::BadInputData, 0};
+  uint16_t index = 0;
+  while (index < g_windows.size() && g_windows[index].window != 0) index++;
+  if (index == g_windows.size()) return ScreenWindowResult{err::WindowsControlError, 0};
+
+  AreaMark mark;
+  const ScreenArea client = GeometryClientSize(CurrentGeometry());
+  const ScreenArea size =
+      WindowSize(client.width, client.height, (KindStyle(kind) & kPopup) ? kPopupKind : kind);
+  const Position at = NextWindowPosition(flags, size.width, size.height);
+  const WindowHandle window =
+      CreateAppWindow(KindClass(kind), title, KindStyle(kind) | kVisible, at.x, at.y, size.width,
+                      size.height, &ScreenWindowProcedure);
+  if (window == 0) return ScreenWindowResult{err::WindowsControlError, 0};
+  // The class may have been registered by another window procedure first.
+  platform::SetProcedure(window, &ScreenWindowProcedure);
+  g_windows[index] = ScreenWindow{window, kind, flags, nullptr, nullptr, 0};
+  PlaceTopWindow(at.x, at.y, size.width, size.height);
+  return ScreenWindowResult{0, index};
+}
+
+ScreenWindow* ScreenWindowOf(WindowHandle window) {
+  if (window == 0) return nullptr;
+  for (ScreenWindow& w : g_windows) {
+    if (w.window == window) return &w;
+  }
+  return nullptr;
+}
+
+ScreenWindow* ScreenWindowAt(uint16_t index) {
+  if (index >= g_windows.size() || g_windows[index].window == 0) return nullptr;
+  return &g_windows[index];
+}
+
+void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release,
+                      uintptr_t data) {
+  ScreenWindow* w = ScreenWindowAt(index);
+  if (w == nullptr) return;
+  w->handler = handler;
+  w->release = release;
+  w->data = data;
+}
+
+Code RunWindowCommand(WindowHandle window, uint16_t command) {
+  ScreenWindow* w = ScreenWindowOf(window);
+  if (w == nullptr || w->handler == nullptr) return err::BadInputData;
+  // The handler may open or close windows, which moves records: a copy.
+  ScreenWindow record = *w;
+  const Code code = record.handler(record, command);
+  if (code >= err::FirstError) ShowError(code);
+  return code;
+}
+
+Code CloseScreenWindow(WindowHandle window) {
+  if (ScreenWindowOf(window) == nullptr) return err::ScreenStructError;
+  platform::DestroyWindow(window);
+  return 0;
+}
+
+uint16_t ScreenWindowCount() {
+  uint16_t n = 0;
+  for (const ScreenWindow& w : g_windows) {
+    if (w.window != 0) n++;
+  }
+  return n;
+}
+
+}  // namespace rt

@@ -1,0 +1,74 @@
+// Screen windows: the open windows of menus and screens, their kinds, and
+// the commands their keys, buttons and close boxes become.
+//
+// A command is 16 bits: the low byte its number, the high byte a parameter.
+// Each window has an action handler that answers its commands (0 done, 163
+// not handled, 128 and above an error, shown once here) and may have a
+// release hook, run when the window goes however it goes. Records keep their
+// index for their whole life; a freed record is reused.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_slice.h"
+#include "windows/window_stack.h"
+
+namespace rt {
+
+// Window kinds: 1-7 name their class in kScreenWindowClasses; 0 and 8-11
+// use the application's main class. Menu windows are kind 0.
+inline constexpr const char kScreenWindowClasses[] =
+    ",LnMant,Mant,MantDlg,Grid,Dialogx,DevSel,Progress";
+inline constexpr uint16_t kMenuWindowKind = 0;
+inline constexpr uint16_t kWindowKinds = 12;
+
+namespace command {
+inline constexpr uint8_t kMenuEntry = 16;  // parameter: the entry number
+inline constexpr uint8_t kMenuClose = 17;
+inline constexpr uint8_t kHelp = 19;
+inline constexpr uint8_t kWindowClose = 28;
+}  // namespace command
+
+// Menu panel buttons take identifiers from here; 200 of them at most.
+inline constexpr int32_t kMenuFirstId = 1500;
+inline constexpr int32_t kMenuLastId = 1699;
+
+struct ScreenWindow;
+using CommandHandler = Code (*)(ScreenWindow& window, uint16_t command);
+using ReleaseHook = void (*)(ScreenWindow& window);
+
+struct ScreenWindow {
+  WindowHandle window = 0;  // 0: a free record
+  uint16_t kind = 0;
+  uint16_t flags = 0;
+  CommandHandler handler = nullptr;
+  ReleaseHook release = nullptr;
+  uintptr_t data = 0;  // the handler's
+};
+
+// Creates and shows a window of the kind for the current screen geometry,
+// owned by the top window: placed beside the focused control (flag 64), at
+// (+100, +60) from the top window, or centred; cut to the screen area with
+// scroll bars over the rest. Gives the record's index, or 163 for a kind of
+// 12 or more, 179 when the window or its record cannot be made.
+struct ScreenWindowResult {
+  Code code = 0;
+  uint16_t index = 0;
+};
+ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice title);
+
+// The record of an open window, or null. Valid until a window opens or closes.
+ScreenWindow* ScreenWindowOf(WindowHandle window);
+ScreenWindow* ScreenWindowAt(uint16_t index);
+// Sets the window's action handler and release hook.
+void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release,
+                      uintptr_t data);
+// Runs a command through the window's handler; an error of 128 or more is
+// shown. Gives the handler's code (163 without one).
+Code RunWindowCommand(WindowHandle window, uint16_t command);
+// Destroys the window; its record goes with it. 177 for no such window.
+Code CloseScreenWindow(WindowHandle window);
+// Open screen windows.
+uint16_t ScreenWindowCount();
+
+}  // namespace rt
