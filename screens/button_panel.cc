@@ -54,6 +54,8 @@ PanelLayout LayoutButtonPanel(uint16_t n, const PanelRequest& q) {
   };
   recompute();
   if (free_columns && k == 1) w = std::max(w, W - W / 4);
+  // A button wider than the area would hang out of its window.
+  if (free_columns) w = std::min(w, std::max(W, 1));
   while (k * r < n && (free_rows || free_columns)) {
     const int32_t old_w = w;
     const int32_t old_h = h;

@@ -20,6 +20,8 @@ TEST(ButtonPanel, LayoutShrinksUntilTheButtonsFit) {
       {3, {400, 300}, {1, 4, 300, 50, 6, 6}},
       // Flag 1 spreads the rows: the spare ones go, the gap shares the rest.
       {3, {400, 300, 0, 0, 0, 0, 1}, {1, 3, 300, 50, 6, 50}},
+      // A narrow window: a free button is never wider than the area.
+      {3, {153, 156}, {1, 3, 123, 40, 6, 6}},
       // Requested columns that do not fit share the width; requested ones
       // are never dropped.
       {4, {400, 300, 3, 0, 0, 0, 2}, {3, 4, 125, 50, 8, 6}},
