@@ -1,0 +1,274 @@
+// End-to-end: the menus of the sample application, driven by headless
+// scripts and, at a real terminal, by keys sent through tmux. Each run works
+// on a copy of the sample folder, from a run folder of its own.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::RunResult;
+using testsupport::RunScript;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+// The sample's definition files copied to "sample", beside an empty "run".
+struct SampleCopy {
+  TempFolder root;
+  std::string data = root / "sample";
+  std::string run = root / "run";
+  SampleCopy() {
+    std::filesystem::copy(SOURCE_DIR "/sample", data, std::filesystem::copy_options::recursive);
+    mkdir(run.c_str(), 0755);
+  }
+  RunResult Script(const std::string& script, std::vector<std::string> args = {}) const {
+    args.insert(args.begin(), "/DPATH:" + data);
+    return RunScript(CORVANE_BIN, run, args, script);
+  }
+};
+
+using Captions = std::vector<std::string>;
+
+const Captions kStart{"Sales", "Stock", "Reports", "Help"};
+const Captions kSales{"Customers", "Orders", "Invoices"};
+const Captions kInvoices{"New invoice", "Print invoices"};
+const Captions kReports{"Customer list", "Sales by customer"};
+
+// What `dump` writes for a menu window: untitled, one button an entry.
+std::string MenuDump(int focus, const Captions& captions) {
+  std::string text = "window \"\"\nfocus " + std::to_string(focus) + "\n";
+  int id = 1500;
+  for (const std::string& c : captions) {
+    text += "button " + std::to_string(id++) + " \"" + c + "\" enabled\n";
+  }
+  return text + "end\n";
+}
+
+std::string ErrorBox(const std::string& text) {
+  return "Fatal Error Ocurred: Error " + text + "\n";
+}
+
+// A sub-menu opens over its entry's menu and closes back to it, focus on
+// the entry that opened it; the script's end closes the start menu.
+TEST(SampleMenus, SubMenusOpenFromTheirEntryAndCloseBackToIt) {
+  SampleCopy app;
+  for (const char* back : {"key Esc", "close"}) {
+    const RunResult r =
+        app.Script(std::string("dump\npress \"Sales\"\ndump\npress \"Invoices\"\ndump\n") + back +
+                   "\ndump\n" + back + "\ndump\n");
+    EXPECT_EQ(r.exit_code, 0) << back;
+    EXPECT_EQ(r.err, "") << back;
+    EXPECT_EQ(r.out, MenuDump(1500, kStart) + MenuDump(1500, kSales) + MenuDump(1500, kInvoices) +
+                         MenuDump(1502, kSales) + MenuDump(1500, kStart))
+        << back;
+  }
+}
+
+// Arrow keys move among a menu's buttons, wrapping at the ends; Enter
+// presses the focused one.
+TEST(SampleMenus, ArrowKeysMoveAmongButtonsAndEnterPressesTheFocusedOne) {
+  SampleCopy app;
+  const RunResult r = app.Script("key Up\nkey Up\nkey Enter\ndump\nkey Esc\nkey Down\ndump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, MenuDump(1500, kReports) + MenuDump(1503, kStart));
+}
+
+// An entry whose action fails shows the error and leaves its menu open, at
+// any depth; the script ends with that menu open and the run still ends 0.
+TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
+  struct Case {
+    Captions presses;
+    std::string box;
+    std::string dump;
+  };
+  const Case cases[] = {
+      {{"Sales", "Customers"}, "FEATUREREMOVED: MantWindow", MenuDump(1500, kSales)},
+      {{"Sales", "Orders"}, "FEATUREREMOVED: DocumentEntry", MenuDump(1501, kSales)},
+      {{"Sales", "Invoices", "Print invoices"},
+       "FEATUREREMOVED: ReportAction",
+       MenuDump(1501, kInvoices)},
+      {{"Help"}, "FEATUREREMOVED: HelpAction", MenuDump(1503, kStart)},
+  };
+  SampleCopy app;
+  for (const Case& c : cases) {
+    std::string script;
+    for (const std::string& p : c.presses) script += "press \"" + p + "\"\n";
+    const RunResult r = app.Script(script + "dump\n");
+    const std::string& what = c.presses.back();
+    EXPECT_EQ(r.exit_code, 0) << what;
+    EXPECT_EQ(r.err, ErrorBox(c.box)) << what;
+    EXPECT_EQ(r.out, c.dump) << what;
+  }
+}
+
+// A kind word the runtime does not handle, or no kind word at all, is
+// "Process not defined"; a kind with nothing to do is quiet.
+TEST(SampleMenus, AnActionOfNoDefinedKindIsShownAndItsMenuStaysOpen) {
+  SampleCopy app;
+  WriteFile(app.data + "/CORVA-I.PMT", "Odd,Accept X\r\nWeird,Frobnicate X\r\nQuiet,PrcExec X\r\n");
+  const Captions menu{"Odd", "Weird", "Quiet"};
+  const std::string undefined = ErrorBox("BADINPUTDATA: Process not defined");
+  const std::string errors[] = {undefined, undefined, ""};
+  for (int i = 0; i < 3; i++) {
+    const RunResult r = app.Script("press \"" + menu[i] + "\"\ndump\n");
+    EXPECT_EQ(r.exit_code, 0) << menu[i];
+    EXPECT_EQ(r.err, errors[i]) << menu[i];
+    EXPECT_EQ(r.out, MenuDump(1500 + i, menu)) << menu[i];
+  }
+}
+
+// /RUN with a menu action opens that level instead of the start menu; the
+// run ends when it closes, without showing the start menu.
+TEST(SampleMenus, RunOptionOpensASubMenuDirectly) {
+  struct Case {
+    const char* run;
+    std::string dump;
+  };
+  const Case cases[] = {
+      {"/RUN:\"Menu CORVA-I,(0)\"", MenuDump(1500, kSales)},
+      {"/RUN:Menu CORVA-I,(0,2)", MenuDump(1500, kInvoices)},
+  };
+  SampleCopy app;
+  for (const Case& c : cases) {
+    RunResult r = app.Script("dump\n", {c.run});
+    EXPECT_EQ(r.exit_code, 0) << c.run;
+    EXPECT_EQ(r.err, "") << c.run;
+    EXPECT_EQ(r.out, c.dump) << c.run;
+
+    r = app.Script("key Esc\ndump\n", {c.run});
+    EXPECT_EQ(r.exit_code, 0) << c.run;
+    EXPECT_EQ(r.out.find("\"Sales\""), std::string::npos) << c.run << ": " << r.out;
+  }
+}
+
+// Runs tmux on a server of its own, whose socket is the file `socket`.
+class Tmux {
+ public:
+  explicit Tmux(std::string socket) : socket_(std::move(socket)) {}
+  ~Tmux() { Run({"kill-server"}); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  // The exit status, or -1 when tmux could not run; `out` gets its output.
+  // Output goes through a pipe only when asked for: a server that the
+  // command starts would inherit the pipe and hold it open.
+  int Run(const std::vector<std::string>& args, std::string* out = nullptr) const {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(out != nullptr ? pipe_ends[1] : null, 1);
+      dup2(null, 2);
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+      std::vector<char*> argv{const_cast<char*>("tmux"), const_cast<char*>("-S"),
+                              const_cast<char*>(socket_.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp("tmux", argv.data());
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (out != nullptr) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Screen() const {
+    std::string text;
+    Run({"capture-pane", "-p", "-t", "menus"}, &text);
+    return text;
+  }
+
+ private:
+  std::string socket_;
+};
+
+// Polls `done` until it holds, for at most ten seconds.
+bool Eventually(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+bool ShowsAll(const std::string& screen, const Captions& captions) {
+  for (const std::string& c : captions) {
+    if (screen.find(c) == std::string::npos) return false;
+  }
+  return true;
+}
+
+bool ShowsNone(const std::string& screen, const Captions& captions) {
+  for (const std::string& c : captions) {
+    if (screen.find(c) != std::string::npos) return false;
+  }
+  return true;
+}
+
+// At a real terminal: Enter presses the focused first entry, Escape closes
+// the sub-menu, Ctrl+W closes the start menu and with it ends the run.
+TEST(SampleMenus, TerminalOpensAndClosesMenusWithKeys) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  SampleCopy app;
+  const std::string exit_file = app.run + "/exit.txt";
+  const Tmux tmux(app.root / "tmux.socket");  // removed with the copy
+  // The front end is left to choose: a terminal on both standard streams.
+  const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.run + "' && '" +
+                              CORVANE_BIN + "' '/DPATH:" + app.data + "'; echo EXIT:$? > '" +
+                              exit_file + "'";
+  ASSERT_EQ(tmux.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}), 0);
+
+  std::string screen;
+  const auto shows = [&](const std::function<bool(const std::string&)>& check) {
+    return Eventually([&] {
+      screen = tmux.Screen();
+      return check(screen);
+    });
+  };
+  EXPECT_TRUE(shows([](const std::string& s) { return ShowsAll(s, kStart); })) << screen;
+
+  tmux.Run({"send-keys", "-t", "menus", "Enter"});
+  EXPECT_TRUE(shows([](const std::string& s) { return ShowsAll(s, kSales); })) << screen;
+
+  tmux.Run({"send-keys", "-t", "menus", "Escape"});
+  EXPECT_TRUE(shows([](const std::string& s) {
+    return ShowsNone(s, kSales) && ShowsAll(s, kStart);
+  })) << screen;
+
+  tmux.Run({"send-keys", "-t", "menus", "C-w"});
+  std::string ended;
+  EXPECT_TRUE(Eventually([&] {
+    ended = ReadFile(exit_file);
+    return !ended.empty();
+  })) << tmux.Screen();
+  EXPECT_EQ(ended, "EXIT:0\n");
+}
+
+}  // namespace
