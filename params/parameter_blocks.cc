@@ -58,10 +58,14 @@ TextSlice CurrentParameter(uint16_t number, int16_t item) {
   return ParameterValue(number, item, EnvTop(kParameterStack));
 }
 
-int16_t CurrentParameterInt(uint16_t number, int16_t item) {
+int16_t ParameterInt(uint16_t number, int16_t item, TextSlice block) {
   AreaMark mark;
-  const TextSlice value = CurrentParameter(number, item);
+  const TextSlice value = ParameterValue(number, item, block);
   return value.is_error() || value.empty() ? 0 : evaluateInteger(value);
+}
+
+int16_t CurrentParameterInt(uint16_t number, int16_t item) {
+  return ParameterInt(number, item, EnvTop(kParameterStack));
 }
 
 Code LoadParameterBlock(TextSlice file, uint16_t kind, uint16_t key) {

@@ -21,7 +21,9 @@ inline constexpr uint16_t kParameterStack = 31;
 TextSlice ParameterValue(uint16_t number, int16_t item, TextSlice block);
 // ParameterValue on the block on top of the parameter stack.
 TextSlice CurrentParameter(uint16_t number, int16_t item);
-// CurrentParameter evaluated as an integer; 0 when it cannot be.
+// ParameterValue evaluated as an integer; 0 when it cannot be.
+int16_t ParameterInt(uint16_t number, int16_t item, TextSlice block);
+// ParameterInt on the block on top of the parameter stack.
 int16_t CurrentParameterInt(uint16_t number, int16_t item);
 
 // Loads the lines of `key` from the file, joins them newest first with ":"

@@ -13,16 +13,30 @@
 namespace rt {
 
 namespace param {
-inline constexpr uint16_t Modules = 1;
-inline constexpr uint16_t Menu = 2;
+inline constexpr uint16_t MaxIdsAttr = 8;
 inline constexpr uint16_t ScreenSize = 11;
 inline constexpr uint16_t Set = 12;
 inline constexpr uint16_t Open = 13;
+inline constexpr uint16_t Edit = 14;
+inline constexpr uint16_t NoEdit = 15;
+inline constexpr uint16_t Hidden = 21;
+inline constexpr uint16_t RelOpt = 22;
+inline constexpr uint16_t UnicNdx = 23;
+inline constexpr uint16_t AutoNdx = 24;
 inline constexpr uint16_t KeyMap = 25;
-inline constexpr uint16_t MaxIdsAttr = 8;
-inline constexpr uint16_t Fd = 51;
-inline constexpr uint16_t Clear = 61;
+inline constexpr uint16_t Bounds = 42;
 inline constexpr uint16_t BeginFld = 47;
+inline constexpr uint16_t Fd = 51;
+inline constexpr uint16_t Alarm = 52;
+inline constexpr uint16_t Assign = 53;
+inline constexpr uint16_t FileDef = 55;
+inline constexpr uint16_t Perform = 56;
+inline constexpr uint16_t UpdFields = 57;
+inline constexpr uint16_t Widths = 58;
+inline constexpr uint16_t Types = 59;
+inline constexpr uint16_t Windows = 60;
+inline constexpr uint16_t Clear = 61;
+inline constexpr uint16_t Ik1 = 65;
 inline constexpr uint16_t Index = 94;
 }  // namespace param
 

@@ -23,14 +23,14 @@ void SetDefaultGeometry(const ScreenGeometry& geometry) { default_geometry = geo
 const ScreenGeometry& DefaultGeometry() { return default_geometry; }
 ScreenGeometry& CurrentGeometry() { return current_geometry; }
 
-ScreenGeometry GeometryFromParameters(uint16_t columns, uint16_t rows) {
+ScreenGeometry GeometryFromParameters(const ScreenGeometry& defaults) {
   ScreenGeometry g;
-  g.columns = SizeItem(1, NonZeroOr(columns, default_geometry.columns));
-  g.rows = SizeItem(2, NonZeroOr(rows, default_geometry.rows));
-  g.left_margin = SizeItem(3, 0);
-  g.top_margin = SizeItem(4, 0);
-  g.bottom_margin = SizeItem(5, 0);
-  g.line_spacing = SizeItem(6, 0);
+  g.columns = SizeItem(1, NonZeroOr(defaults.columns, default_geometry.columns));
+  g.rows = SizeItem(2, NonZeroOr(defaults.rows, default_geometry.rows));
+  g.left_margin = SizeItem(3, defaults.left_margin);
+  g.top_margin = SizeItem(4, defaults.top_margin);
+  g.bottom_margin = SizeItem(5, defaults.bottom_margin);
+  g.line_spacing = SizeItem(6, defaults.line_spacing);
   return g;
 }
 

@@ -25,10 +25,10 @@ const ScreenGeometry& DefaultGeometry();
 // resets it.
 ScreenGeometry& CurrentGeometry();
 
-// SCREENSIZE$ items 1-6 of the current parameter block, in field order;
-// items 1 and 2 default to `columns` and `rows`, and those to the default
-// geometry's when 0.
-ScreenGeometry GeometryFromParameters(uint16_t columns, uint16_t rows);
+// SCREENSIZE$ items 1-6 of the current parameter block, in field order,
+// each defaulting to the same item of `defaults`; columns and rows of 0 take
+// the default geometry's.
+ScreenGeometry GeometryFromParameters(const ScreenGeometry& defaults);
 // (columns + left) cells wide, (rows + top + bottom) rows high with the
 // line spacing added.
 ScreenArea GeometryClientSize(const ScreenGeometry& geometry);

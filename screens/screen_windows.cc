@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/open_file_list.h"
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
@@ -54,9 +55,11 @@ bool MoveAmongButtons(platform::WindowId window, uintptr_t key) {
 void FreeRecord(platform::WindowId window) {
   ScreenWindow* w = ScreenWindowOf(window);
   if (w == nullptr) return;
-  ScreenWindow gone = *w;
+  ScreenWindow gone = std::move(*w);
   *w = ScreenWindow{};
   if (gone.release != nullptr) gone.release(gone);
+  if (gone.screen != kNoScreen) ReleaseScreen(gone.screen);
+  if (gone.files_pushed) OpenFileList(T("RESTORE"));
   CurrentGeometry() = ScreenGeometry{};
 }
 
@@ -109,7 +112,10 @@ ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice t
   if (window == 0) return ScreenWindowResult{err::WindowsControlError, 0};
   // The class may have been registered by another window procedure first.
   platform::SetProcedure(window, &ScreenWindowProcedure);
-  g_windows[index] = ScreenWindow{window, kind, flags, nullptr, nullptr, 0};
+  g_windows[index] = ScreenWindow{};
+  g_windows[index].window = window;
+  g_windows[index].kind = kind;
+  g_windows[index].flags = flags;
   PlaceTopWindow(at.x, at.y, size.width, size.height);
   return ScreenWindowResult{0, index};
 }
@@ -139,7 +145,7 @@ void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook releas
 Code RunWindowCommand(WindowHandle window, uint16_t command) {
   ScreenWindow* w = ScreenWindowOf(window);
   if (w == nullptr || w->handler == nullptr) return err::BadInputData;
-  // The handler may open or close windows, which moves records: a copy.
+  // The handler may close the window, which frees its record: a copy.
   ScreenWindow record = *w;
   const Code code = record.handler(record, command);
   if (code >= err::FirstError) ShowError(code);

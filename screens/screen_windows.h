@@ -10,7 +10,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "foundation/text_slice.h"
+#include "screens/screen_def.h"
 #include "windows/window_stack.h"
 
 namespace rt {
@@ -44,6 +47,10 @@ struct ScreenWindow {
   CommandHandler handler = nullptr;
   ReleaseHook release = nullptr;
   uintptr_t data = 0;  // the handler's
+  uint16_t screen = kNoScreen;  // the screen shown, once OpenScreen has run
+  bool files_pushed = false;    // an open-file state to put back at the close
+  // Values, saved values and the main file's two record buffers.
+  std::string buffer;
 };
 
 // Creates and shows a window of the kind for the current screen geometry,
@@ -66,7 +73,8 @@ void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook releas
 // Runs a command through the window's handler; an error of 128 or more is
 // shown. Gives the handler's code (163 without one).
 Code RunWindowCommand(WindowHandle window, uint16_t command);
-// Destroys the window; its record goes with it. 177 for no such window.
+// Destroys the window; its record goes with it, releasing its screen and
+// putting back the open files of its state. 177 for no such window.
 Code CloseScreenWindow(WindowHandle window);
 // Open screen windows.
 uint16_t ScreenWindowCount();

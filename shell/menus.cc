@@ -163,7 +163,8 @@ Code OpenMenuWindow(TextSlice specification) {
   if (opened != 0) return opened;
   ParameterBlockScope block(opened);
   SysIntSetBits(sysvar::ScrStat, kBuildingMenu, true);
-  CurrentGeometry() = GeometryFromParameters(definition.columns, definition.rows);
+  CurrentGeometry() =
+      GeometryFromParameters(ScreenGeometry{definition.columns, definition.rows, 0, 0, 0, 0});
   const ScreenWindowResult created = CreateScreenWindow(kMenuWindowKind, 0, T(""));
   SysIntSetBits(sysvar::ScrStat, kBuildingMenu, false);
   if (created.code != 0) return created.code;

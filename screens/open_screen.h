@@ -1,0 +1,37 @@
+// Opening a screen in the current window: its definition built from its
+// files (or reused), its labels, caption and field controls.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_slice.h"
+#include "screens/screen_def.h"
+
+namespace rt {
+
+struct ScreenRequest {
+  TextSlice file;      // the screen file's name, without extension
+  TextSlice key_name;  // registered under; empty: file and screen number
+  uint16_t screen = 0;
+  uint16_t columns = 0;  // defaults for SCREENSIZE$
+  uint16_t rows = 0;
+  uint8_t main_file = 0;
+  TextSlice return_assignment;
+};
+
+// Builds the screen (or reuses the one registered under the key name) and
+// gives it to the top window's screen window; its labels and caption go on
+// the window. 0, or 164 "File Not Found" with the screen file named when it
+// has no line of the screen, 177 when the top window is no screen window, or
+// the build's error; nothing is registered then.
+Code OpenScreen(const ScreenRequest& request);
+// Creates the field controls of the current screen in the top window,
+// skipping the line area and hidden fields; flag 1 creates none.
+Code ScreenSetWin(uint16_t flags);
+// The field of the current screen (1-based); for 0 or past the count a
+// field whose status is 124 on an inline dialog's screen, else 168.
+ScreenField Field(uint16_t n);
+// The window caption: " text  |  date  |  database folder |  ".
+Code SetScreenCaption(TextSlice text);
+
+}  // namespace rt
