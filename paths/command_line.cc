@@ -1,5 +1,7 @@
 #include "paths/command_line.h"
 
+#include <strings.h>
+
 #include <string>
 #include <string_view>
 
@@ -76,13 +78,44 @@ bool HasDrive(std::string_view value) {
   return letter >= 'A' && letter <= 'Z';
 }
 
+// The word up to its first ":", "=" or "/" is a name of the option list,
+// in any case.
+bool StartsWithOptionName(std::string_view word) {
+  word = word.substr(0, word.find_first_of(":=/"));
+  std::string_view names = kOptionList;
+  for (;;) {
+    size_t end = names.find_first_of(",;");
+    std::string_view name = names.substr(0, end);
+    if (name.size() == word.size() && strncasecmp(name.data(), word.data(), word.size()) == 0) {
+      return true;
+    }
+    if (end == std::string_view::npos) return false;
+    names.remove_prefix(end + 1);
+  }
+}
+
+// An unquoted value holding "/" and no drive, where no "/" starts another
+// option: a native relative path ("../apps"). "1/APNAME:X" is two options
+// written together, as a Windows command line may hold them.
+bool IsRelativeNativePath(std::string_view value) {
+  if (value.empty() || IsQuote(value[0]) || HasDrive(value)) return false;
+  size_t slash = value.find('/');
+  if (slash == std::string_view::npos) return false;
+  for (; slash != std::string_view::npos; slash = value.find('/', slash + 1)) {
+    if (StartsWithOptionName(value.substr(slash + 1))) return false;
+  }
+  return true;
+}
+
 // One process argument as it would have stood in a Windows command line.
 std::string ShapeArgument(std::string_view arg) {
   size_t head = OptionHead(arg);
   if (head != 0) {
     std::string_view value = arg.substr(head);
     std::string shaped(arg.substr(0, head));
-    if (value.starts_with("/")) return shaped + Quoted(RuntimeForm(value));
+    if (value.starts_with("/") || IsRelativeNativePath(value)) {
+      return shaped + Quoted(RuntimeForm(value));
+    }
     if (HasDrive(value)) return shaped + Quoted(value);
     return shaped + (NeedsQuotes(value) ? Quoted(value) : std::string(value));
   }

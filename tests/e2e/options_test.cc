@@ -69,6 +69,8 @@ TEST(Options, DictionaryFolders) {
       {"sibling APPS", {"APPS"}, "CVDICC.DAT", {}, {}, 121},
       {"sibling apps, lower case", {"apps"}, "cvdicc.dat", {}, {}, 121},
       {"DPATH relative", {"defs"}, "CVDICC.DAT", {"/DPATH:..\\defs"}, {}, 121},
+      {"DPATH native relative", {"defs"}, "CVDICC.DAT", {"/DPATH:../defs"}, {}, 121},
+      {"DPATH native relative, --NAME=", {"Defs"}, "cvdicc.dat", {"--dpath=../Defs/"}, {}, 121},
       {"DPATH from the run folder", {"run/Defs"}, "cvdicc.dat", {"-dpath:defs"}, {}, 121},
       {"DPATH through ..", {"APPS"}, "CVDICC.DAT", {"/DPATH:'..\\x y\\..\\APPS'"}, {"x y"}, 121},
       {"DPATH native", {"my defs"}, "CvDicc.Dat", {"/DPATH:@/my defs"}, {}, 121},

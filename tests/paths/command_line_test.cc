@@ -46,11 +46,25 @@ TEST_F(CommandLineTest, ArgumentJoin) {
       {{"c", "p", "/APNAME:'ab  cd'"}, "p /APNAME:'ab  cd'"},  // already quoted
       {{"c", "p", "/APNAME:it's"}, "p /APNAME:\"it's\""},
       {{"c", "p", "my file.txt"}, "p 'my file.txt'"},
+      // Relative native paths as option values, in every form: runtime form,
+      // quoted. So is any value with a "/" that starts no option name.
+      {{"c", "p", "/DPATH:../apps"}, "p /DPATH:'..\\apps'"},
+      {{"c", "p", "--DPATH=../apps"}, "p --DPATH='..\\apps'"},
+      {{"c", "p", "--DPATH:../apps"}, "p --DPATH:'..\\apps'"},
+      {{"c", "p", "-dpath=my apps/Data/"}, "p -dpath='my apps\\Data\\'"},
+      {{"c", "p", "/DPATH:./o'brien/x"}, "p /DPATH:\".\\o'brien\\x\""},
+      {{"c", "p", "-RUN:Report X/Y"}, "p -RUN:'Report X\\Y'"},
+      // Options written together, a quoted value and a drive stay as they are.
+      {{"c", "p", "/TRACE:1/APNAME:X"}, "p /TRACE:1/APNAME:X"},
+      {{"c", "p", "/TRACE:1/apname=X"}, "p /TRACE:1/apname=X"},
+      {{"c", "p", "/TRACE:1/help"}, "p /TRACE:1/help"},
+      {{"c", "p", "/TRACE:1/?"}, "p /TRACE:1/?"},
+      {{"c", "p", "/DPATH:../x/Run"}, "p /DPATH:../x/Run"},  // "Run" names an option
+      {{"c", "p", "/DPATH:'../apps'"}, "p /DPATH:'../apps'"},
+      {{"c", "p", "/DPATH:C:/apps"}, "p /DPATH:'C:/apps'"},
       // A native file argument; options that only look like paths stay.
       {{"c", "p", "/home/u/data.txt"}, "p \\home\\u\\data.txt"},
-      {{"c", "p", "/TRACE:1/APNAME:X"}, "p /TRACE:1/APNAME:X"},
       {{"c", "p", "/HELP", "/?", "/tmp"}, "p /HELP /? /tmp"},
-      {{"c", "p", "-RUN:Report X/Y"}, "p -RUN:'Report X/Y'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Join(c.argv), c.joined) << c.argv.size() << " " << c.joined;
@@ -137,6 +151,20 @@ TEST_F(CommandLineTest, TraceOptionInEveryForm) {
     AreaMark mark;
     ASSERT_EQ(NormalizeCommandLine(ArgumentJoin(3, argv.data())), 0);
     EXPECT_EQ(S(OptionValue(opt::Trace)), "256") << arg;
+  }
+}
+
+// A "/" ends an unquoted value: the relative path is read whole, and the
+// options written together after it are still apart.
+TEST_F(CommandLineTest, RelativeNativePathOptionInEveryForm) {
+  for (const char* arg :
+       {"/DPATH:../apps", "--DPATH=../apps", "--DPATH:../apps", "-dpath=../apps"}) {
+    std::vector<const char*> argv{"corvane", "\\p\\corvane", arg, "/TRACE:1/APNAME:X"};
+    AreaMark mark;
+    ASSERT_EQ(NormalizeCommandLine(ArgumentJoin(4, argv.data())), 0);
+    EXPECT_EQ(S(OptionValue(opt::DPath)), "..\\apps") << arg;
+    EXPECT_EQ(S(OptionValue(opt::Trace)), "1") << arg;
+    EXPECT_EQ(S(OptionValue(opt::ApName)), "X") << arg;
   }
 }
 
