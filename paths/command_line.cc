@@ -123,28 +123,6 @@ std::string ShapeArgument(std::string_view arg) {
   return NeedsQuotes(word) ? Quoted(word) : word;
 }
 
-// Option 1's names ("?", "HELP") standing as an entry of the command line.
-bool HelpOptionPresent(TextSlice line) {
-  AreaMark mark;
-  TextSlice upper = CaseText(line, 1);
-  TextSlice names = OptionName(opt::Help);
-  uint16_t count = ListCount(names, ';');
-  for (uint16_t i = 1; i <= count; i++) {
-    TextSlice entry = ConcatText(T("/"), ListItem(names, ';', i));
-    uint16_t from = 0;
-    for (;;) {
-      uint16_t at = FindTextFrom(upper, from, entry, false);
-      if (at == NotFound) break;
-      uint16_t after = static_cast<uint16_t>(at + entry.len);
-      if (after == upper.len || FindChar(T(" \t:=/&"), upper.ptr[after], true) != NotFound) {
-        return true;
-      }
-      from = static_cast<uint16_t>(at + 1);
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 TextSlice ArgumentJoin(int argc, const char* const* argv) {
@@ -192,13 +170,31 @@ TextSlice NamedValue(TextSlice name) {
   return mark.Result(ParamValue(EnvGet(0, slot::kCommandLine), other, 3));
 }
 
+bool OptionPresent(TextSlice names) {
+  AreaMark mark;
+  TextSlice upper = CaseText(EnvGet(0, slot::kCommandLine), 1);
+  uint16_t count = ListCount(names, ';');
+  for (uint16_t i = 1; i <= count; i++) {
+    TextSlice entry = ConcatText(T("/"), ListItem(names, ';', i));
+    uint16_t from = 0;
+    for (;;) {
+      uint16_t at = FindTextFrom(upper, from, entry, false);
+      if (at == NotFound) break;
+      uint16_t after = static_cast<uint16_t>(at + entry.len);
+      if (after == upper.len || FindChar(T(" \t:=/&"), upper.ptr[after], true) != NotFound) {
+        return true;
+      }
+      from = static_cast<uint16_t>(at + 1);
+    }
+  }
+  return false;
+}
+
 TextSlice OptionValue(uint16_t n) {
   TextSlice name = OptionName(n);
   if (name.empty()) return name;
   TextSlice value = NamedValue(name);
-  if (value.empty() && n == opt::Help && HelpOptionPresent(EnvGet(0, slot::kCommandLine))) {
-    return T("YES");
-  }
+  if (value.empty() && n == opt::Help && OptionPresent(name)) return T("YES");
   return value;
 }
 

@@ -72,9 +72,12 @@ TextSlice OptionName(uint16_t n);
 // empty, once more with the name in lower case (first byte at or below "`")
 // or in upper case.
 TextSlice NamedValue(TextSlice name);
+// True when one of the ";"-separated upper-case names stands on the command
+// line as an entry, with or without a value (/?, /HELP:1, -help), in any
+// case.
+bool OptionPresent(TextSlice names);
 // The option's value. For option 1 ("?;HELP"), "YES" when it has no value but
-// one of its names stands on the command line as an entry (/? or /HELP, in
-// any case).
+// one of its names is present.
 TextSlice OptionValue(uint16_t n);
 // The option value's position in the comma list, or 0 when the option is
 // absent or its value is not in the list.

@@ -177,6 +177,29 @@ TEST_F(CommandLineTest, NativePathOptionReadsInRuntimeForm) {
   EXPECT_EQ(S(OptionValue(opt::ApName)), "SALES");
 }
 
+TEST_F(CommandLineTest, OptionPresent) {
+  struct Case {
+    std::string line;
+    const char* names;
+    bool present;
+  };
+  const Case cases[] = {
+      {"prog /h", "H", true},
+      {"prog /X:1 /H:no", "H", true},  // with a value too
+      {"prog /TRACE:1/h", "H", true},
+      {"prog /HOST:x /HH", "H", false},
+      {"prog /APNAME:'/h'", "H", false},  // inside quotes
+      {"prog /version", "VERSION", true},
+      {"prog /x:1 /?", "?;HELP", true},
+      {"prog /Help&X=1", "?;HELP", true},
+      {"prog", "?;HELP", false},
+  };
+  for (const Case& c : cases) {
+    CommandLine(c.line);
+    EXPECT_EQ(OptionPresent(T(c.names)), c.present) << c.line << " " << c.names;
+  }
+}
+
 TEST_F(CommandLineTest, NamedValues) {
   CommandLine("prog /foo:bar /ABC:1 /Mixed:2");
   AreaMark mark;
