@@ -1,5 +1,7 @@
 #include "paths/command_line.h"
 
+#include <strings.h>
+
 #include <string>
 #include <string_view>
 
@@ -76,40 +78,49 @@ bool HasDrive(std::string_view value) {
   return letter >= 'A' && letter <= 'Z';
 }
 
+// The word up to its first ":", "=" or "/" is a name of the option list,
+// in any case.
+bool StartsWithOptionName(std::string_view word) {
+  word = word.substr(0, word.find_first_of(":=/"));
+  std::string_view names = kOptionList;
+  for (;;) {
+    size_t end = names.find_first_of(",;");
+    std::string_view name = names.substr(0, end);
+    if (name.size() == word.size() && strncasecmp(name.data(), word.data(), word.size()) == 0) {
+      return true;
+    }
+    if (end == std::string_view::npos) return false;
+    names.remove_prefix(end + 1);
+  }
+}
+
+// An unquoted value holding "/" and no drive, where no "/" starts another
+// option: a native relative path ("../apps"). "1/APNAME:X" is two options
+// written together, as a Windows command line may hold them.
+bool IsRelativeNativePath(std::string_view value) {
+  if (value.empty() || IsQuote(value[0]) || HasDrive(value)) return false;
+  size_t slash = value.find('/');
+  if (slash == std::string_view::npos) return false;
+  for (; slash != std::string_view::npos; slash = value.find('/', slash + 1)) {
+    if (StartsWithOptionName(value.substr(slash + 1))) return false;
+  }
+  return true;
+}
+
 // One process argument as it would have stood in a Windows command line.
 std::string ShapeArgument(std::string_view arg) {
   size_t head = OptionHead(arg);
   if (head != 0) {
     std::string_view value = arg.substr(head);
     std::string shaped(arg.substr(0, head));
-    if (value.starts_with("/")) return shaped + Quoted(RuntimeForm(value));
+    if (value.starts_with("/") || IsRelativeNativePath(value)) {
+      return shaped + Quoted(RuntimeForm(value));
+    }
     if (HasDrive(value)) return shaped + Quoted(value);
     return shaped + (NeedsQuotes(value) ? Quoted(value) : std::string(value));
   }
   std::string word = IsNativePath(arg) ? RuntimeForm(arg) : std::string(arg);
   return NeedsQuotes(word) ? Quoted(word) : word;
-}
-
-// Option 1's names ("?", "HELP") standing as an entry of the command line.
-bool HelpOptionPresent(TextSlice line) {
-  AreaMark mark;
-  TextSlice upper = CaseText(line, 1);
-  TextSlice names = OptionName(opt::Help);
-  uint16_t count = ListCount(names, ';');
-  for (uint16_t i = 1; i <= count; i++) {
-    TextSlice entry = ConcatText(T("/"), ListItem(names, ';', i));
-    uint16_t from = 0;
-    for (;;) {
-      uint16_t at = FindTextFrom(upper, from, entry, false);
-      if (at == NotFound) break;
-      uint16_t after = static_cast<uint16_t>(at + entry.len);
-      if (after == upper.len || FindChar(T(" \t:=/&"), upper.ptr[after], true) != NotFound) {
-        return true;
-      }
-      from = static_cast<uint16_t>(at + 1);
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -159,13 +170,31 @@ TextSlice NamedValue(TextSlice name) {
   return mark.Result(ParamValue(EnvGet(0, slot::kCommandLine), other, 3));
 }
 
+bool OptionPresent(TextSlice names) {
+  AreaMark mark;
+  TextSlice upper = CaseText(EnvGet(0, slot::kCommandLine), 1);
+  uint16_t count = ListCount(names, ';');
+  for (uint16_t i = 1; i <= count; i++) {
+    TextSlice entry = ConcatText(T("/"), ListItem(names, ';', i));
+    uint16_t from = 0;
+    for (;;) {
+      uint16_t at = FindTextFrom(upper, from, entry, false);
+      if (at == NotFound) break;
+      uint16_t after = static_cast<uint16_t>(at + entry.len);
+      if (after == upper.len || FindChar(T(" \t:=/&"), upper.ptr[after], true) != NotFound) {
+        return true;
+      }
+      from = static_cast<uint16_t>(at + 1);
+    }
+  }
+  return false;
+}
+
 TextSlice OptionValue(uint16_t n) {
   TextSlice name = OptionName(n);
   if (name.empty()) return name;
   TextSlice value = NamedValue(name);
-  if (value.empty() && n == opt::Help && HelpOptionPresent(EnvGet(0, slot::kCommandLine))) {
-    return T("YES");
-  }
+  if (value.empty() && n == opt::Help && OptionPresent(name)) return T("YES");
   return value;
 }
 

@@ -45,10 +45,12 @@ inline constexpr const char kOptionList[] =
 //
 // On Linux the shell has already split and unquoted the words, so each one
 // is put back as the runtime would have seen it typed on Windows:
-// - an option whose value is a native absolute path (/DPATH:/srv/apps,
-//   -FILE=/tmp/x.txt) gets the value in runtime form and quoted
-//   (/DPATH:'\srv\apps'), so that neither its "/" nor a ":" ends the value
-//   and its case is kept; a value that starts with a drive
+// - an option whose value is a native path gets the value in runtime form
+//   and quoted (/DPATH:'\srv\apps'), so that neither its "/" nor a ":" ends
+//   the value and its case is kept. A value is a native path when it starts
+//   with "/" (/DPATH:/srv/apps, -FILE=/tmp/x.txt) or, unquoted and with no
+//   drive, holds "/" but no "/" followed by an option name (--DPATH=../apps,
+//   but not /TRACE:1/APNAME:X). A value that starts with a drive
 //   (/DPATH:C:\apps) is quoted for the same reason;
 // - another argument that starts with "/" and holds a second "/" before any
 //   ":" or "=" is a native path (a file argument) and is turned into runtime
@@ -70,9 +72,12 @@ TextSlice OptionName(uint16_t n);
 // empty, once more with the name in lower case (first byte at or below "`")
 // or in upper case.
 TextSlice NamedValue(TextSlice name);
+// True when one of the ";"-separated upper-case names stands on the command
+// line as an entry, with or without a value (/?, /HELP:1, -help), in any
+// case.
+bool OptionPresent(TextSlice names);
 // The option's value. For option 1 ("?;HELP"), "YES" when it has no value but
-// one of its names stands on the command line as an entry (/? or /HELP, in
-// any case).
+// one of its names is present.
 TextSlice OptionValue(uint16_t n);
 // The option value's position in the comma list, or 0 when the option is
 // absent or its value is not in the list.

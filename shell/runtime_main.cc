@@ -6,6 +6,7 @@
 #include "expr/function_names.h"
 #include "expr/system_variables.h"
 #include "expr/variables.h"
+#include "format/number_format.h"
 #include "foundation/callbacks.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
@@ -15,19 +16,19 @@
 #include "foundation/string_area.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
-#include "format/number_format.h"
+#include "paths/command_line.h"
+#include "paths/folders.h"
+#include "paths/runtime_names.h"
 #include "screens/bracket_expansion.h"
 #include "screens/field_resolver.h"
 #include "shell/actions.h"
 #include "shell/menus.h"
-#include "paths/command_line.h"
-#include "paths/folders.h"
-#include "paths/runtime_names.h"
 #include "shell/trace_log.h"
+#include "shell/usage.h"
+#include "utility/sorted_lists.h"
 #include "windows/app_fonts.h"
 #include "windows/message_loop.h"
 #include "windows/window_layer.h"
-#include "utility/sorted_lists.h"
 
 namespace rt {
 
@@ -164,21 +165,33 @@ Code MainRun(const RuntimeArgs& args) {
   return code;
 }
 
+// Memory, initialisation and start-up. When `answered` is given and the
+// command line asks for the usage or the version, that is printed in place of
+// the start-up and *answered is set.
+Code Begin(const RuntimeArgs& args, bool* answered) {
+  Code code = MemoryInit();
+  if (code != 0) return code;
+  AreaMark mark;
+  code = Initialise(args);
+  if (code == 0 && answered != nullptr) *answered = AnswerHelpOrVersion(args);
+  if (code == 0 && (answered == nullptr || !*answered)) code = StartUp(args);
+  return code;
+}
+
 }  // namespace
 
 Code RuntimeStart(const RuntimeArgs& args) {
-  Code code = MemoryInit();
-  if (code == 0) {
-    AreaMark mark;
-    code = Initialise(args);
-    if (code == 0) code = StartUp(args);
-  }
-  return code;
+  return Begin(args, nullptr);
 }
 
 uint16_t RuntimeMain(const RuntimeArgs& args) {
   StartWindowLayer();
-  Code code = RuntimeStart(args);
+  bool answered = false;
+  Code code = Begin(args, &answered);
+  if (answered) {
+    MemoryShutdown();
+    return 0;
+  }
   if (code != 0) {
     if (code > err::Undefined) ShowError(code);
     closeAllFiles();  // a start-up file may have opened data files

@@ -7,6 +7,7 @@
 //   corvane-data check FILE
 //   corvane-data rebuild FILE
 //   corvane-data delete FILE --key N TEXT
+//   corvane-data --help
 //
 // Every command loads the dictionary as start-up does (the first two
 // characters of NAME, default "CV0001", followed by "DICC.DAT" and
@@ -16,7 +17,8 @@
 // number, name, offset, width and type; the other commands are those of
 // tools/data_commands.h, FILE a file name or number. Exits with 0, 2 for a
 // bad command line, 1 for faults a command found, or the runtime's error
-// code after its message.
+// code after its message. --help, anywhere, prints the usage and exits with
+// 0.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +34,7 @@
 #include "foundation/string_area.h"
 #include "paths/folders.h"
 #include "tools/data_commands.h"
+#include "tools/usage.h"
 
 namespace {
 
@@ -42,12 +45,17 @@ constexpr const char kUsage[] =
     "       corvane-data check FILE\n"
     "       corvane-data rebuild FILE\n"
     "       corvane-data delete FILE --key N TEXT\n"
-    "       (every command takes --app FOLDER and --apname NAME)\n";
+    "       corvane-data --help\n"
+    "Every command takes --app FOLDER (default: the current folder) and\n"
+    "--apname NAME: the dictionary is NAME's first two letters (default CV0001)\n"
+    "followed by DICC.DAT. FILE is a data file's name or number. Exits with 0,\n"
+    "1 for faults a command found, 2 for a bad command line, or the runtime's\n"
+    "error code.\n";
 constexpr const char kDefaultName[] = "CV0001";
-constexpr int kBadCommandLine = 2;
 constexpr long kMostKey = 65534;
 
 struct CommandLine {
+  bool help = false;
   std::string command;
   const char* folder = nullptr;
   const char* name = kDefaultName;
@@ -56,12 +64,18 @@ struct CommandLine {
   std::vector<std::string> args;
 };
 
-// Options take a value each and may stand anywhere after the command.
+// Options take a value each, but --help, and may stand anywhere after the
+// command; --help may stand in its place.
 bool ParseOptions(int argc, char** argv, CommandLine* line) {
   if (argc < 2) return false;
   line->command = argv[1];
+  line->help = line->command == "--help";
   for (int i = 2; i < argc; i++) {
     const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0) {
+      line->help = true;
+      continue;
+    }
     if (std::strncmp(arg, "--", 2) != 0) {
       line->args.push_back(arg);
       continue;
@@ -166,9 +180,8 @@ int RunCommand(const std::string& command, const tools::DataCommand& data) {
 int main(int argc, char** argv) {
   CommandLine line;
   tools::DataCommand data;
-  if (!ParseOptions(argc, argv, &line) || !TakeArguments(line, &data)) {
-    std::fputs(kUsage, stderr);
-    return kBadCommandLine;
+  if (!ParseOptions(argc, argv, &line) || line.help || !TakeArguments(line, &data)) {
+    return tools::ShowUsage(kUsage, line.help);
   }
   // Start-up looks for the dictionary in the current folder first.
   if (line.folder != nullptr && chdir(line.folder) != 0) {

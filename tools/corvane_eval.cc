@@ -1,6 +1,7 @@
 // corvane-eval: the expression console for application authors.
 //
 //   corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]
+//   corvane-eval --help
 //
 // Starts the runtime as corvane does (memory, system variables, the language
 // file of the current folder, the number format and month names) but opens
@@ -13,7 +14,8 @@
 // with _PRECIS decimals ("0" for zero), a text between double quotes as its
 // bytes, or "error NNN: " and the error box's text with its lines joined by
 // spaces. Exits with 0 when every expression succeeded, 1 when one gave an
-// error of 128 or more, 2 for a bad command line.
+// error of 128 or more, 2 for a bad command line. --help prints the usage
+// and exits with 0.
 #include <editline/readline.h>
 #include <unistd.h>
 
@@ -36,15 +38,23 @@
 #include "foundation/string_area.h"
 #include "platform/native_path.h"
 #include "shell/runtime_main.h"
+#include "tools/usage.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n";
+    "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n"
+    "       corvane-eval --help\n"
+    "Evaluates each EXPRESSION, or each line of standard input, as a statement\n"
+    "list in one runtime, and prints a number, a quoted text or \"error NNN:\n"
+    "text\" for each. --app loads the dictionary in FOLDER, named by the first\n"
+    "two letters of NAME (default CV0001). Exits with 0, 1 when an expression\n"
+    "failed, 2 for a bad command line.\n";
 constexpr const char kDefaultName[] = "CV0001";
 constexpr const char kPrompt[] = "> ";
 
 struct Options {
+  bool help = false;
   const char* folder = nullptr;
   const char* name = kDefaultName;
   std::vector<const char*> expressions;
@@ -59,6 +69,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     if (std::strcmp(a, "--") == 0) {
       i++;
       break;
+    }
+    if (std::strcmp(a, "--help") == 0) {
+      options->help = true;
+      continue;
     }
     const bool app = std::strcmp(a, "--app") == 0;
     if (app || std::strcmp(a, "--apname") == 0) {
@@ -162,9 +176,8 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseOptions(argc, argv, &options)) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (!ParseOptions(argc, argv, &options) || options.help) {
+    return tools::ShowUsage(kUsage, options.help);
   }
   std::string dpath;
   if (options.folder != nullptr) {

@@ -113,4 +113,20 @@ TEST(CorvaneData, FailuresGiveTheRuntimeCodeAndItsMessage) {
   }
 }
 
+// Asked for, anywhere, the usage goes to standard output, as a bad command
+// line gives it on standard error, and no command runs.
+TEST(CorvaneData, HelpOnStandardOutput) {
+  TempFolder app;
+  const std::string usage = RunTool(app.path(), {}).err;
+  EXPECT_EQ(usage.rfind("usage: corvane-data files", 0), 0u) << usage;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"files", "--help"},
+                                               {"list", "--help", "--app", "none"}}) {
+    RunResult r = RunTool(app.path(), args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, usage);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/version.h"
 #include "gtest/gtest.h"
 #include "tests/support/run_program.h"
 
@@ -69,6 +70,8 @@ TEST(Options, DictionaryFolders) {
       {"sibling APPS", {"APPS"}, "CVDICC.DAT", {}, {}, 121},
       {"sibling apps, lower case", {"apps"}, "cvdicc.dat", {}, {}, 121},
       {"DPATH relative", {"defs"}, "CVDICC.DAT", {"/DPATH:..\\defs"}, {}, 121},
+      {"DPATH native relative", {"defs"}, "CVDICC.DAT", {"/DPATH:../defs"}, {}, 121},
+      {"DPATH native relative, --NAME=", {"Defs"}, "cvdicc.dat", {"--dpath=../Defs/"}, {}, 121},
       {"DPATH from the run folder", {"run/Defs"}, "cvdicc.dat", {"-dpath:defs"}, {}, 121},
       {"DPATH through ..", {"APPS"}, "CVDICC.DAT", {"/DPATH:'..\\x y\\..\\APPS'"}, {"x y"}, 121},
       {"DPATH native", {"my defs"}, "CvDicc.Dat", {"/DPATH:@/my defs"}, {}, 121},
@@ -111,6 +114,31 @@ TEST(Options, DictionaryInTheProgramFolder) {
     if (with_dictionary) WriteFile(program_folder + "/cvdicc.dat", kDictionary);
     RunResult r = RunProgram(program, root / "run", {"/TRACE:256"});
     EXPECT_EQ(r.exit_code, with_dictionary ? 121 : 164) << r.err;
+  }
+}
+
+// The usage or the version on standard output, and nothing else: the
+// /TRACE:256 beside them would write log.txt and end with 121.
+TEST(Options, HelpAndVersionRunNothingElse) {
+  const std::string usage_parts[] = {"usage: corvane",  "/APNAME:",      "/DPATH:",
+                                     "/RUN:",           "/TRACE:",       "CORVANE_UI",
+                                     "CORVANE_INPUT",   "CORVANE_TODAY", "CORVANE_NOW",
+                                     "CORVANE_DRIVE_X", "Exit codes"};
+  for (const char* option : {"--help", "-?", "/?", "-h", "/HELP", "--version"}) {
+    TempFolder root;
+    MakeFolders(root / "run");
+    Dictionary(root / "APPS");
+    RunResult r = Start(root / "run", {"/TRACE:256", option});
+    EXPECT_EQ(r.exit_code, 0) << option << ": " << r.err;
+    EXPECT_EQ(r.err, "") << option;
+    EXPECT_FALSE(std::filesystem::exists(root / "run/log.txt")) << option;
+    if (std::string(option) == "--version") {
+      EXPECT_EQ(r.out, std::string("corvane ") + rt::kRuntimeVersion + "\n");
+      continue;
+    }
+    for (const std::string& part : usage_parts) {
+      EXPECT_NE(r.out.find(part), std::string::npos) << option << " lacks " << part;
+    }
   }
 }
 

@@ -79,6 +79,17 @@ TEST(EvalConsole, StandardInputAndExitStatus) {
     EXPECT_EQ(r.exit_code, 2) << bad[0];
     EXPECT_EQ(r.out, "");
   }
+  // The usage: on standard error after a bad command line, on standard output
+  // when asked for, even beside a missing folder.
+  const std::string usage = Console({"--verbose"}).err;
+  EXPECT_EQ(usage.rfind("usage: corvane-eval", 0), 0u) << usage;
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"--help"}, {"--app", "/no/such/folder", "--help", "1"}}) {
+    r = Console(help);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, usage);
+  }
   r = Console({"--", "--5"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "5\n");
@@ -97,9 +108,9 @@ TEST(EvalConsole, ApplicationDictionary) {
 // Field operands are set and read in the record buffers, typed by the field.
 TEST(EvalConsole, FieldOperandsOfTheApplication) {
   const std::string sample = std::string(SOURCE_DIR) + "/sample";
-  RunResult r = Console({"--app", sample, "NAME{CLIENTS}='Ann Lee'", "NAME{CLIENTS}",
-                         "BALANCE{CLIENTS}=12.5", "BALANCE{CLIENTS}*2", "CODE{1}=1234567",
-                         "CODE{1}=42", "CODE{CLIENTS}+1"});
+  RunResult r =
+      Console({"--app", sample, "NAME{CLIENTS}='Ann Lee'", "NAME{CLIENTS}", "BALANCE{CLIENTS}=12.5",
+               "BALANCE{CLIENTS}*2", "CODE{1}=1234567", "CODE{1}=42", "CODE{CLIENTS}+1"});
   EXPECT_EQ(r.out,
             "\"Ann Lee\"\n\"Ann Lee" + std::string(33, ' ') +
                 "\"\n12.5\n25\nerror 168: Error DATAOUTBOUND(BufferFld): CODE{1}=1234567\n42\n43\n")

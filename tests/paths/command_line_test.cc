@@ -46,11 +46,25 @@ TEST_F(CommandLineTest, ArgumentJoin) {
       {{"c", "p", "/APNAME:'ab  cd'"}, "p /APNAME:'ab  cd'"},  // already quoted
       {{"c", "p", "/APNAME:it's"}, "p /APNAME:\"it's\""},
       {{"c", "p", "my file.txt"}, "p 'my file.txt'"},
+      // Relative native paths as option values, in every form: runtime form,
+      // quoted. So is any value with a "/" that starts no option name.
+      {{"c", "p", "/DPATH:../apps"}, "p /DPATH:'..\\apps'"},
+      {{"c", "p", "--DPATH=../apps"}, "p --DPATH='..\\apps'"},
+      {{"c", "p", "--DPATH:../apps"}, "p --DPATH:'..\\apps'"},
+      {{"c", "p", "-dpath=my apps/Data/"}, "p -dpath='my apps\\Data\\'"},
+      {{"c", "p", "/DPATH:./o'brien/x"}, "p /DPATH:\".\\o'brien\\x\""},
+      {{"c", "p", "-RUN:Report X/Y"}, "p -RUN:'Report X\\Y'"},
+      // Options written together, a quoted value and a drive stay as they are.
+      {{"c", "p", "/TRACE:1/APNAME:X"}, "p /TRACE:1/APNAME:X"},
+      {{"c", "p", "/TRACE:1/apname=X"}, "p /TRACE:1/apname=X"},
+      {{"c", "p", "/TRACE:1/help"}, "p /TRACE:1/help"},
+      {{"c", "p", "/TRACE:1/?"}, "p /TRACE:1/?"},
+      {{"c", "p", "/DPATH:../x/Run"}, "p /DPATH:../x/Run"},  // "Run" names an option
+      {{"c", "p", "/DPATH:'../apps'"}, "p /DPATH:'../apps'"},
+      {{"c", "p", "/DPATH:C:/apps"}, "p /DPATH:'C:/apps'"},
       // A native file argument; options that only look like paths stay.
       {{"c", "p", "/home/u/data.txt"}, "p \\home\\u\\data.txt"},
-      {{"c", "p", "/TRACE:1/APNAME:X"}, "p /TRACE:1/APNAME:X"},
       {{"c", "p", "/HELP", "/?", "/tmp"}, "p /HELP /? /tmp"},
-      {{"c", "p", "-RUN:Report X/Y"}, "p -RUN:'Report X/Y'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Join(c.argv), c.joined) << c.argv.size() << " " << c.joined;
@@ -140,6 +154,20 @@ TEST_F(CommandLineTest, TraceOptionInEveryForm) {
   }
 }
 
+// A "/" ends an unquoted value: the relative path is read whole, and the
+// options written together after it are still apart.
+TEST_F(CommandLineTest, RelativeNativePathOptionInEveryForm) {
+  for (const char* arg :
+       {"/DPATH:../apps", "--DPATH=../apps", "--DPATH:../apps", "-dpath=../apps"}) {
+    std::vector<const char*> argv{"corvane", "\\p\\corvane", arg, "/TRACE:1/APNAME:X"};
+    AreaMark mark;
+    ASSERT_EQ(NormalizeCommandLine(ArgumentJoin(4, argv.data())), 0);
+    EXPECT_EQ(S(OptionValue(opt::DPath)), "..\\apps") << arg;
+    EXPECT_EQ(S(OptionValue(opt::Trace)), "1") << arg;
+    EXPECT_EQ(S(OptionValue(opt::ApName)), "X") << arg;
+  }
+}
+
 TEST_F(CommandLineTest, NativePathOptionReadsInRuntimeForm) {
   std::vector<const char*> argv{"corvane", "\\p\\corvane", "/DPATH:/srv/Apps/my corvane",
                                 "/APNAME:SALES"};
@@ -147,6 +175,29 @@ TEST_F(CommandLineTest, NativePathOptionReadsInRuntimeForm) {
   ASSERT_EQ(NormalizeCommandLine(ArgumentJoin(4, argv.data())), 0);
   EXPECT_EQ(S(OptionValue(opt::DPath)), "\\srv\\Apps\\my corvane");
   EXPECT_EQ(S(OptionValue(opt::ApName)), "SALES");
+}
+
+TEST_F(CommandLineTest, OptionPresent) {
+  struct Case {
+    std::string line;
+    const char* names;
+    bool present;
+  };
+  const Case cases[] = {
+      {"prog /h", "H", true},
+      {"prog /X:1 /H:no", "H", true},  // with a value too
+      {"prog /TRACE:1/h", "H", true},
+      {"prog /HOST:x /HH", "H", false},
+      {"prog /APNAME:'/h'", "H", false},  // inside quotes
+      {"prog /version", "VERSION", true},
+      {"prog /x:1 /?", "?;HELP", true},
+      {"prog /Help&X=1", "?;HELP", true},
+      {"prog", "?;HELP", false},
+  };
+  for (const Case& c : cases) {
+    CommandLine(c.line);
+    EXPECT_EQ(OptionPresent(T(c.names)), c.present) << c.line << " " << c.names;
+  }
 }
 
 TEST_F(CommandLineTest, NamedValues) {
