@@ -161,13 +161,13 @@ TextSlice OptionName(uint16_t n) {
   return ListItem(T(kOptionList), ',', n);
 }
 
-TextSlice NamedValue(TextSlice name) {
+TextSlice NamedValue(TextSlice name, int mode) {
   if (name.is_error()) return name;
-  TextSlice value = ParamValue(EnvGet(0, slot::kCommandLine), name, 3);
+  TextSlice value = ParamValue(EnvGet(0, slot::kCommandLine), name, mode);
   if (!value.empty() || name.empty()) return value;
   AreaMark mark;
   TextSlice other = CaseText(name, name.at(0) <= '`' ? 0 : 1);
-  return mark.Result(ParamValue(EnvGet(0, slot::kCommandLine), other, 3));
+  return mark.Result(ParamValue(EnvGet(0, slot::kCommandLine), other, mode));
 }
 
 bool OptionPresent(TextSlice names) {
@@ -196,6 +196,14 @@ TextSlice OptionValue(uint16_t n) {
   TextSlice value = NamedValue(name);
   if (value.empty() && n == opt::Help && OptionPresent(name)) return T("YES");
   return value;
+}
+
+TextSlice OptionText(uint16_t n) {
+  TextSlice name = OptionName(n);
+  if (name.empty()) return name;
+  // A copy: the view would point into the arena.
+  AreaMark mark;
+  return mark.Result(NamedValue(name, kParamUnquote));
 }
 
 uint16_t OptionPosition(uint16_t n, TextSlice list) {

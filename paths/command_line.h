@@ -68,10 +68,10 @@ Code NormalizeCommandLine(TextSlice command_line);
 
 // Item n of the option list; empty for 0 or beyond the list.
 TextSlice OptionName(uint16_t n);
-// The value of a named entry of the command line (ParamValue mode 3); when
-// empty, once more with the name in lower case (first byte at or below "`")
-// or in upper case.
-TextSlice NamedValue(TextSlice name);
+// The value of a named entry of the command line (ParamValue mode 3, or
+// `mode` as given); when empty, once more with the name in lower case (first
+// byte at or below "`") or in upper case.
+TextSlice NamedValue(TextSlice name, int mode = 3);
 // True when one of the ";"-separated upper-case names stands on the command
 // line as an entry, with or without a value (/?, /HELP:1, -help), in any
 // case.
@@ -79,6 +79,9 @@ bool OptionPresent(TextSlice names);
 // The option's value. For option 1 ("?;HELP"), "YES" when it has no value but
 // one of its names is present.
 TextSlice OptionValue(uint16_t n);
+// The option's value unquoted, its case kept, as a new string-area entry:
+// for texts whose words are matched exactly, such as the RUN option's action.
+TextSlice OptionText(uint16_t n);
 // The option value's position in the comma list, or 0 when the option is
 // absent or its value is not in the list.
 uint16_t OptionPosition(uint16_t n, TextSlice list);

@@ -145,7 +145,7 @@ TextSlice StartMenu(const RuntimeArgs& args) {
 Code MainRun(const RuntimeArgs& args) {
   AreaMark mark;
   TextSlice menu = StartMenu(args);
-  TextSlice run = OptionValue(opt::Run);
+  TextSlice run = OptionText(opt::Run);
   Code code;
   if (menu.empty() && run.empty()) {
     code = err::BadInputData;
