@@ -200,9 +200,12 @@ Code openFile(uint16_t file, uint16_t flags) {
     DropLock(d);
     return code;
   }
-  if (!d.indexed) return err::Ok;
-  code = moveTo(file, moveflag::kTop);
-  return code >= err::FirstError ? code : err::Ok;
+  // The opening ends on the first record. One that cannot be read there is
+  // reported by the reads that reach it; the opening leaves no record.
+  if (d.indexed && moveTo(file, moveflag::kTop) >= err::FirstError) {
+    moveTo(file, moveflag::kClear);
+  }
+  return err::Ok;
 }
 
 Code closeFile(uint16_t file) {

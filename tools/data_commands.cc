@@ -38,6 +38,11 @@ int Fail(rt::Code code) {
   return ExitCode(code);
 }
 
+int CannotRead(const char* source) {
+  std::fprintf(stderr, "corvane-data: cannot read %s\n", source);
+  return kFaultsFound;
+}
+
 rt::TextSlice Slice(const std::string& s) {
   return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
@@ -108,28 +113,38 @@ int listRecords(const DataCommand& command) {
     status = rt::moveTo(file, rt::moveflag::kTop);
   } else {
     status = rt::readByKey(file, command.key, Slice(command.text), rt::findflag::kNextGreater);
+    if (status >= rt::err::FirstError) {
+      rt::closeFile(file);
+      return Fail(status);
+    }
   }
-  while (status == rt::filestatus::kFound || status == rt::filestatus::kNotFound) {
-    PrintRecord(file);
+  // A move that reaches a record marked deleted (a damaged index) stands on
+  // it all the same: the record is reported and the walk goes on.
+  int exit_code = 0;
+  for (;;) {
+    if (status == rt::filestatus::kFound || status == rt::filestatus::kNotFound) {
+      PrintRecord(file);
+    } else if (status == rt::err::DiskIO) {
+      exit_code = Fail(status);
+    } else {
+      break;
+    }
     status = rt::moveTo(file, rt::moveflag::kNext);
   }
   rt::closeFile(file);
-  return status >= rt::err::FirstError ? Fail(status) : 0;
+  return status >= rt::err::FirstError ? Fail(status) : exit_code;
 }
 
 int importRecords(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   std::ifstream named;
-  if (!command.path.empty()) {
-    named.open(command.path, std::ios::binary);
-    if (!named) {
-      std::fprintf(stderr, "corvane-data: cannot read %s\n", command.path.c_str());
-      return ExitCode(rt::err::FileNotFound);
-    }
-  }
+  if (!command.path.empty()) named.open(command.path, std::ios::binary);
   std::istream& in = command.path.empty() ? std::cin : named;
   const char* source = command.path.empty() ? "standard input" : command.path.c_str();
+  // A folder opens as a file but gives no bytes: the first read tells,
+  // before the data file is touched.
+  if (!in || (in.peek() == EOF && in.bad())) return CannotRead(source);
   if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive)) return Fail(code);
   const uint16_t fields = rt::fieldCount(file);
   int added = 0;
@@ -163,6 +178,7 @@ int importRecords(const DataCommand& command) {
   rt::Code closed = rt::closeFile(file);
   std::printf("added %d\n", added);
   if (closed != rt::err::Ok) return Fail(closed);
+  if (in.bad()) return CannotRead(source);
   return skipped ? kFaultsFound : 0;
 }
 

@@ -20,14 +20,8 @@ using platform::testing::Fault;
 constexpr int kBefore = 200;  // records there before the run that is killed
 constexpr int kAdded = 50;
 
-std::string Code4(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04d", n);
-  return text;
-}
-
 std::string Item(int n, const char* name) {
-  return Code4(n) + (n % 2 ? "G1" : "G2") + name;
+  return DataFilesTest::Code4(n) + (n % 2 ? "G1" : "G2") + name;
 }
 
 class DataFilesCrashTest : public DataFilesTest {
