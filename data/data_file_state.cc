@@ -79,11 +79,14 @@ void FillCache(DataFile& d, std::FILE* f, uint32_t record) {
   std::fill(cache.held.begin() + from, cache.held.begin() + from + whole, 1);
 }
 
-// A key lists a record marked deleted: the index is damaged, and the record
-// is never taken for a live one.
+// A key lists a record marked deleted, which is never taken for a live one.
+// The index is damaged, unless another process held the lock when it was
+// read: that process may have deleted the record since.
 Code DeletedRecordListed(DataFile& d, uint16_t k, uint32_t record) {
-  return indexDamage(
-      d, "key " + std::to_string(k) + " lists the deleted record " + std::to_string(record));
+  std::string what =
+      "key " + std::to_string(k) + " lists the deleted record " + std::to_string(record);
+  if (d.locked_elsewhere) what += ", which the process using the file may have deleted since";
+  return indexDamage(d, what);
 }
 
 }  // namespace

@@ -45,16 +45,24 @@ struct RecordCache {
   std::vector<uint8_t> held;                    // per record number
 };
 
+// What an opening holds against other processes. An open file keeps them
+// while it closes and opens again with other flags.
+struct FileLocks {
+  bool lock_file = false;  // this process made the lock file at lock_path
+  std::string lock_path;
+  int data_lock = -1;  // the descriptor locking the data file; -1 when none
+};
+
 struct DataFile {
   int stream = -1;  // the data file's stream; -1 when the file is closed
   uint16_t flags = 0;
   uint16_t current_key = 1;
-  Code status = 2;               // of the last read, move, insert, ...
-  uint32_t position = 0;         // in the current key's order
-  uint32_t current = kNoRecord;  // the record the buffers were read from
-  bool indexed = false;          // false when opened without index
-  bool modified = false;         // the index differs from its file
-  bool lock_held = false;        // this process made the lock file
+  Code status = 2;                // of the last read, move, insert, ...
+  uint32_t position = 0;          // in the current key's order
+  uint32_t current = kNoRecord;   // the record the buffers were read from
+  bool indexed = false;           // false when opened without index
+  bool modified = false;          // the index differs from its file
+  bool locked_elsewhere = false;  // another process held the lock at the opening
   uint16_t record_length = 0;
   uint32_t records = 0;        // N + F: record numbers in use
   std::vector<uint32_t> free;  // oldest deletion first
@@ -63,9 +71,10 @@ struct DataFile {
   uint64_t next_stamp = 0;
   Code read_fault = 0;  // a key value could not be read (136), or its record is deleted (130)
   std::string damage;   // the index's fault found while open; no changes until closed
-  std::string data_path, index_path, lock_path;  // runtime paths
-  std::vector<char> record;                      // one record, for reading key values
+  std::string data_path, index_path;  // runtime paths
+  std::vector<char> record;           // one record, for reading key values
   RecordCache cache;
+  FileLocks locks;
 };
 
 // The file's state; null for a number that is not a file.

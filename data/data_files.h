@@ -21,6 +21,12 @@
 // gives 130 with the index path and the fault as error text, and from then
 // on inserts, updates and deletes give 130 until the file is closed;
 // rebuildIndex (index_check.h) makes a sound index from the data file.
+//
+// Between processes, one opening at a time may write a file: an opening for
+// writing, or an exclusive one, locks the data file until it is closed or
+// its process ends, and any other such opening is refused (175). A
+// read-only opening is never refused by it; while the file is locked
+// elsewhere it reads the records that its index counted at its opening.
 #pragma once
 
 #include <cstdint>
@@ -71,20 +77,23 @@ inline constexpr uint32_t kNoRecord = 0xFFFFFFFF;  // no current record
 
 // Opens data file and index. Flags: fileopen::*. Opening a file again with the
 // same flags does nothing; with other flags it is closed and opened anew.
-// 168 for a number that is not a file; 175 when the lock file of an
-// exclusive opening exists (made by another opening); 65535 when the data
-// file cannot be opened; 130, with the index path as error text, when the
-// index cannot be used: it is unreadable, its counts or entries are
-// impossible, or it does not account for every record of the data file
-// (missing or empty beside records, or a data file longer than N + F
-// records or not a whole number of records) — the index is then rebuilt from
-// the data file. A failed opening leaves nothing open and no lock file. The
-// opening ends on the first record; when that record cannot be read the
-// opening still succeeds, with no record current.
+// 168 for a number that is not a file; 175 when another process holds the
+// data file's lock, or the lock file of an exclusive opening exists (made
+// by another opening), with the path and why as error text: another process
+// is using the file, or no process is and the lock file was left over;
+// 65535 when the data file cannot be opened; 130, with the index path as
+// error text, when the index cannot be used: it is unreadable, its counts or
+// entries are impossible, or it does not account for every record of the
+// data file (missing or empty beside records, or a data file longer than
+// N + F records or not a whole number of records, unless another process
+// holds the lock) — the index is then rebuilt from the data file. A failed
+// opening leaves nothing open, no lock file and no lock. The opening ends on
+// the first record; when that record cannot be read the opening still
+// succeeds, with no record current.
 Code openFile(uint16_t file, uint16_t flags);
 // Writes the index when it changed, closes the data file, removes the lock
-// file. 0 for a file not open; 130 when the index could not be written (the
-// file is closed all the same; the index on disk is then the one before).
+// file and gives up the data file's lock. 0 for a file not open; 130 when the index could not be
+// written (the file is closed all the same; the index on disk is then the one before).
 Code closeFile(uint16_t file);
 // Writes the index, reopens the data file with the same flags and reloads
 // the index; the current key and record stay. 131 when the data file cannot

@@ -38,6 +38,16 @@ int Fail(rt::Code code) {
   return ExitCode(code);
 }
 
+// Opens the file for a change, exclusively. While another process uses the
+// file the change is refused (1): the message says whether it does, or only
+// left its lock file.
+int OpenForChange(uint16_t file, uint16_t flags) {
+  rt::Code code = rt::openFile(file, rt::fileopen::kExclusive | flags);
+  if (code == rt::err::Ok) return 0;
+  int exit_code = Fail(code);
+  return code == rt::err::PermissionDenied ? kFaultsFound : exit_code;
+}
+
 int CannotRead(const char* source) {
   std::fprintf(stderr, "corvane-data: cannot read %s\n", source);
   return kFaultsFound;
@@ -145,7 +155,7 @@ int importRecords(const DataCommand& command) {
   // A folder opens as a file but gives no bytes: the first read tells,
   // before the data file is touched.
   if (!in || (in.peek() == EOF && in.bad())) return CannotRead(source);
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive)) return Fail(code);
+  if (int refused = OpenForChange(file, 0)) return refused;
   const uint16_t fields = rt::fieldCount(file);
   int added = 0;
   bool skipped = false;
@@ -202,11 +212,9 @@ int rebuildFile(const DataCommand& command) {
     std::fprintf(stderr, "corvane-data: there is no data file %.*s\n", path.len, path.ptr);
     return ExitCode(rt::err::FileNotFound);
   }
-  // The lock keeps an exclusive opening elsewhere from writing its own
-  // index over this one.
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive | rt::fileopen::kDataOnly)) {
-    return Fail(code);
-  }
+  // The locks keep any opening elsewhere that may write from writing its
+  // own index over this one.
+  if (int refused = OpenForChange(file, rt::fileopen::kDataOnly)) return refused;
   std::string problem;
   rt::Code code = rt::rebuildIndex(file, &problem);
   rt::closeFile(file);
@@ -222,7 +230,7 @@ int deleteByKey(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   if (rt::Code code = rt::checkKey(file, command.key)) return Fail(code);
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive)) return Fail(code);
+  if (int refused = OpenForChange(file, 0)) return refused;
   rt::Code status = rt::readByKey(file, command.key, Slice(command.text), 0);
   uint32_t record = rt::currentRecordNumber(file);
   if (status == rt::filestatus::kFound) status = rt::deleteRecord(file, 0);

@@ -1,6 +1,8 @@
 // The corvane-data commands that work on data files: list, import, check,
 // rebuild and delete. Each runs after the dictionary is loaded, with the
 // current folder the application's, and gives the process's exit code.
+// import, rebuild and delete open the file exclusively, with its locks, and
+// are refused (1) while another process uses it; list and check only read.
 #pragma once
 
 #include <cstdint>
