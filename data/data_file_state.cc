@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/record_buffers.h"
 #include "data/stream_table.h"
@@ -78,6 +79,16 @@ void FillCache(DataFile& d, std::FILE* f, uint32_t record) {
   std::fill(cache.held.begin() + from, cache.held.begin() + from + whole, 1);
 }
 
+// A key lists a record marked deleted, which is never taken for a live one.
+// The index is damaged, unless another process held the lock when it was
+// read: that process may have deleted the record since.
+Code DeletedRecordListed(DataFile& d, uint16_t k, uint32_t record) {
+  std::string what =
+      "key " + std::to_string(k) + " lists the deleted record " + std::to_string(record);
+  if (d.locked_elsewhere) what += ", which the process using the file may have deleted since";
+  return indexDamage(d, what);
+}
+
 }  // namespace
 
 DataFile* fileSlot(uint16_t file) {
@@ -135,11 +146,15 @@ const char* heldKeyValue(DataFile& d, uint16_t k, uint32_t record) {
     Code code = readRecordBytes(d, record, d.record.data());
     if (code != err::Ok) {
       std::memset(d.record.data(), ' ', d.record.size());
-      d.read_fault = code;
+    } else if (d.record[0] == kDeletedRecordMark) {
+      code = DeletedRecordListed(d, k, record);
     }
     holdKeyValues(d, record, d.record.data());
     // A value that could not be read is not kept: the next search tries again.
-    if (code != err::Ok) d.known[record] = 0;
+    if (code != err::Ok) {
+      d.known[record] = 0;
+      d.read_fault = code;
+    }
   }
   const KeyIndex& key = d.keys[k - 1];
   return key.values.data() + size_t{record} * key.length;
@@ -239,8 +254,16 @@ Code fileError(Code code, const std::string& path) {
   return code;
 }
 
+Code indexDamage(DataFile& d, const std::string& what) {
+  const std::string text = d.index_path + ": " + what;
+  if (d.damage.empty()) d.damage = text;
+  return fileError(err::DiskIO, text);
+}
+
 Code takeRecord(uint16_t file, DataFile& d, uint32_t record) {
+  d.current = kNoRecord;
   if (Code code = readRecordBytes(d, record, d.record.data())) return code;
+  if (d.record[0] == kDeletedRecordMark) return DeletedRecordListed(d, d.current_key, record);
   Code code = setBuffer(file, buffer::kWorking, MakeText(d.record.data(), d.record_length));
   if (code == err::Ok) code = copyBuffer(file, 1);
   if (code != err::Ok) return code;

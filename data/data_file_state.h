@@ -45,26 +45,36 @@ struct RecordCache {
   std::vector<uint8_t> held;                    // per record number
 };
 
+// What an opening holds against other processes. An open file keeps them
+// while it closes and opens again with other flags.
+struct FileLocks {
+  bool lock_file = false;  // this process made the lock file at lock_path
+  std::string lock_path;
+  int data_lock = -1;  // the descriptor locking the data file; -1 when none
+};
+
 struct DataFile {
   int stream = -1;  // the data file's stream; -1 when the file is closed
   uint16_t flags = 0;
   uint16_t current_key = 1;
-  Code status = 2;               // of the last read, move, insert, ...
-  uint32_t position = 0;         // in the current key's order
-  uint32_t current = kNoRecord;  // the record the buffers were read from
-  bool indexed = false;          // false when opened without index
-  bool modified = false;         // the index differs from its file
-  bool lock_held = false;        // this process made the lock file
+  Code status = 2;                // of the last read, move, insert, ...
+  uint32_t position = 0;          // in the current key's order
+  uint32_t current = kNoRecord;   // the record the buffers were read from
+  bool indexed = false;           // false when opened without index
+  bool modified = false;          // the index differs from its file
+  bool locked_elsewhere = false;  // another process held the lock at the opening
   uint16_t record_length = 0;
   uint32_t records = 0;        // N + F: record numbers in use
   std::vector<uint32_t> free;  // oldest deletion first
   std::vector<KeyIndex> keys;  // at least one
   std::vector<uint8_t> known;  // per record: its key values are held
   uint64_t next_stamp = 0;
-  Code read_fault = 0;                           // a key value could not be read (136)
-  std::string data_path, index_path, lock_path;  // runtime paths
-  std::vector<char> record;                      // one record, for reading key values
+  Code read_fault = 0;  // a key value could not be read (136), or its record is deleted (130)
+  std::string damage;   // the index's fault found while open; no changes until closed
+  std::string data_path, index_path;  // runtime paths
+  std::vector<char> record;           // one record, for reading key values
   RecordCache cache;
+  FileLocks locks;
 };
 
 // The file's state; null for a number that is not a file.
@@ -99,7 +109,8 @@ std::vector<uint64_t>& keyStamps(DataFile& d, uint16_t k);
 // The key's value built from a record's bytes, into `out` (key length bytes).
 void buildKeyValue(const KeyIndex& key, const char* record, char* out);
 // The record's held value of key k, read from the data file when not held.
-// A failed read leaves spaces and sets read_fault.
+// A failed read leaves spaces and sets read_fault, as does a record marked
+// deleted (damage: key k lists it).
 const char* heldKeyValue(DataFile& d, uint16_t k, uint32_t record);
 // Holds the record's key values, built from its bytes.
 void holdKeyValues(DataFile& d, uint32_t record, const char* bytes);
@@ -126,8 +137,13 @@ Code writeRecordBytes(DataFile& d, uint32_t record, const char* bytes);
 
 // Sets the error text to `path` and latches `code` for the "DataFile" module.
 Code fileError(Code code, const std::string& path);
+// Records `what` as the damage of the file's index (the first found stays)
+// and gives 130 with the index path and `what` as error text.
+Code indexDamage(DataFile& d, const std::string& what);
 
-// Reads record r into buffer 1 and 2, and makes it current.
+// Reads record r, reached through the current key, into buffer 1 and 2, and
+// makes it current; 130 (damage) when it is marked deleted. On failure no
+// record is current.
 Code takeRecord(uint16_t file, DataFile& d, uint32_t record);
 
 }  // namespace rt

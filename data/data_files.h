@@ -15,6 +15,18 @@
 // The index and the data file always agree on disk after a close: a record
 // is written before the index entries that point at it, nothing in the index
 // changes when the write fails, and the index file is replaced whole.
+//
+// A damaged index is found where it is used: a key that lists a record
+// marked deleted, or a free list that names a live record. The operation
+// gives 130 with the index path and the fault as error text, and from then
+// on inserts, updates and deletes give 130 until the file is closed;
+// rebuildIndex (index_check.h) makes a sound index from the data file.
+//
+// Between processes, one opening at a time may write a file: an opening for
+// writing, or an exclusive one, locks the data file until it is closed or
+// its process ends, and any other such opening is refused (175). A
+// read-only opening is never refused by it; while the file is locked
+// elsewhere it reads the records that its index counted at its opening.
 #pragma once
 
 #include <cstdint>
@@ -65,18 +77,23 @@ inline constexpr uint32_t kNoRecord = 0xFFFFFFFF;  // no current record
 
 // Opens data file and index. Flags: fileopen::*. Opening a file again with the
 // same flags does nothing; with other flags it is closed and opened anew.
-// 168 for a number that is not a file; 175 when the lock file of an
-// exclusive opening exists (made by another opening); 65535 when the data
-// file cannot be opened; 130, with the index path as error text, when the
-// index cannot be used: it is unreadable, its counts or entries are
-// impossible, or it does not account for every record of the data file
-// (missing or empty beside records, or a data file longer than N + F
-// records or not a whole number of records) — the index is then rebuilt from
-// the data file. A failed opening leaves nothing open and no lock file.
+// 168 for a number that is not a file; 175 when another process holds the
+// data file's lock, or the lock file of an exclusive opening exists (made
+// by another opening), with the path and why as error text: another process
+// is using the file, or no process is and the lock file was left over;
+// 65535 when the data file cannot be opened; 130, with the index path as
+// error text, when the index cannot be used: it is unreadable, its counts or
+// entries are impossible, or it does not account for every record of the
+// data file (missing or empty beside records, or a data file longer than
+// N + F records or not a whole number of records, unless another process
+// holds the lock) — the index is then rebuilt from the data file. A failed
+// opening leaves nothing open, no lock file and no lock. The opening ends on
+// the first record; when that record cannot be read the opening still
+// succeeds, with no record current.
 Code openFile(uint16_t file, uint16_t flags);
 // Writes the index when it changed, closes the data file, removes the lock
-// file. 0 for a file not open; 130 when the index could not be written (the
-// file is closed all the same; the index on disk is then the one before).
+// file and gives up the data file's lock. 0 for a file not open; 130 when the index could not be
+// written (the file is closed all the same; the index on disk is then the one before).
 Code closeFile(uint16_t file);
 // Writes the index, reopens the data file with the same flags and reloads
 // the index; the current key and record stay. 131 when the data file cannot
@@ -91,12 +108,14 @@ Code closeAllFiles();
 // record whose key begins with the text (cut to the key's length; an empty
 // text is " "). Status kFound reads the record into buffers 1 and 2; so does
 // kNotFound with findflag::kNextGreater. Otherwise findflag::kPrepare clears the
-// buffers and puts the text into the key's fields. 168 for a bad key.
+// buffers and puts the text into the key's fields. 168 for a bad key; 130
+// when the search or the read reaches a record marked deleted.
 Code readByKey(uint16_t file, uint16_t key, TextSlice text, uint16_t flags);
 // Moves along the current key (moveflag::*): the record moved to is read into
 // buffers 1 and 2; before the first record the status is kNotFound at the
 // first, past the last kEndOfFile at the last, and the buffers are cleared
-// unless moveflag::kAccept reads on kNotFound.
+// unless moveflag::kAccept reads on kNotFound. 130 when the record moved to
+// is marked deleted: the position is that record's, none is current.
 Code moveTo(uint16_t file, uint16_t flags);
 // After a move: the last status when above kNotFound; 0 for an empty prefix;
 // else kEndOfFile when the current record's key has gone past the prefix
@@ -110,7 +129,8 @@ Code moveAndCheck(uint16_t file, uint16_t flags, TextSlice prefix);
 // Inserts buffer 1 as a new record, in the most recently freed record number
 // or at the end; it becomes current. kRepeatedKey when the file has no field
 // "N_LINE" and another record has the same current-key value (the record
-// stays). 137 when the record cannot be written (nothing changes).
+// stays). 137 when the record cannot be written, 130 when the free record
+// to be reused is not marked deleted (nothing changes).
 Code insertRecord(uint16_t file);
 // Writes buffer 1 over the current record and moves its entries in the keys
 // whose values changed. kEndOfFile with no current record; 0 when buffer 1

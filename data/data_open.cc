@@ -1,6 +1,14 @@
-// Opening and closing data files: the lock file, the data stream and the
-// index loaded into memory and written back.
+// Opening and closing data files: the locks, the data stream and the index
+// loaded into memory and written back.
+//
+// Between processes, an opening that may write the data file, and an
+// exclusive one, locks it (platform/file_lock.h) until it is closed: one
+// such opening per file at a time, and the lock goes with its process,
+// however that ends. A read-only opening takes no lock; while another
+// process holds one it reads the records its index knows, as the index on
+// disk counts only what that process had when it last wrote it.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "data/data_file_state.h"
@@ -12,6 +20,7 @@
 #include "foundation/string_area.h"
 #include "foundation/text.h"
 #include "platform/exclusive_file.h"
+#include "platform/file_lock.h"
 #include "platform/native_file.h"
 
 namespace rt {
@@ -19,9 +28,14 @@ namespace rt {
 namespace {
 
 constexpr uint16_t kKindBase = 1;
+constexpr uint16_t kKindData = 2;
 constexpr uint16_t kNoFieldCheck = 65535;
 constexpr char kLockExtension[] = "lock";
 constexpr char kLockContent[] = " ";
+constexpr char kInUse[] = ": another process is using the file";
+constexpr char kLeftOver[] =
+    ": left over by a process that has ended; no process is using the file, so the lock "
+    "file may be removed";
 
 std::string Str(TextSlice t) {
   return t.is_error() ? std::string() : std::string(t.ptr, t.len);
@@ -31,16 +45,27 @@ TextSlice Slice(const std::string& s) {
   return MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
 
-// The lock file: the base name alone, so in the current folder.
-std::string LockPath(uint16_t file) {
+std::string PathOf(uint16_t file, uint16_t kind) {
   AreaMark mark;
-  return Str(filePath(file, kKindBase)) + "." + kLockExtension;
+  return Str(filePath(file, kind));
+}
+
+// True when an opening with these flags locks the data file: one that may
+// write it, and an exclusive one.
+bool LocksData(uint16_t flags) {
+  return !(flags & fileopen::kReadOnly) || (flags & fileopen::kExclusive);
+}
+
+// Resets the file's state, but for the locks.
+void ResetState(DataFile& d) {
+  FileLocks locks = std::move(d.locks);
+  d = DataFile{};
+  d.locks = std::move(locks);
 }
 
 // The stored paths and the key layout of a file about to be opened.
 Code Describe(uint16_t file, DataFile& d) {
   if (Code code = fileLayout(file, &d.data_path, &d.index_path, &d.keys)) return code;
-  d.lock_path = LockPath(file);
   d.record_length = recordLength(file);
   d.record.assign(d.record_length, ' ');
   return err::Ok;
@@ -82,26 +107,31 @@ Code IndexUnusable(const DataFile& d, const char* why) {
 
 // Loads the index, which must account for exactly the records of the data
 // file: one that does not is stale or damaged, and using it would put new
-// records over live ones.
+// records over live ones. Only while another process holds the data file's
+// lock may the data file hold more: records added since its index was
+// written.
 Code LoadIndex(DataFile& d, bool read_only) {
-  settleIndex(d.index_path);
+  d.locked_elsewhere = d.locks.data_lock < 0 && platform::FileLocked(d.data_path);
+  // A new index beside the old one is the lock holder's to settle: it may
+  // be one still being written.
+  if (!d.locked_elsewhere) settleIndex(d.index_path);
   auto status = platform::StatFile(d.data_path);
   const uint64_t size = status ? static_cast<uint64_t>(status->size) : 0;
-  if (size % d.record_length != 0) {
+  if (size % d.record_length != 0 && !d.locked_elsewhere) {
     return fileError(err::DiskIO, d.data_path + ": the data file is not a whole number of records");
   }
   const uint64_t data_records = size / d.record_length;
   IndexImage image;
   IndexFault fault = readIndexImage(d.index_path, static_cast<uint16_t>(d.keys.size()), &image);
   if (fault == IndexFault::Missing || fault == IndexFault::Empty) {
-    if (data_records != 0) return IndexUnusable(d, indexFaultText(fault));
+    if (data_records != 0 && !d.locked_elsewhere) return IndexUnusable(d, indexFaultText(fault));
     // A new file: its index is written at the close.
     d.modified = !read_only;
   } else if (fault != IndexFault::None) {
     return IndexUnusable(d, indexFaultText(fault));
   }
   const uint64_t counted = image.live + uint64_t{image.free.size()};
-  if (counted < data_records) {
+  if (counted < data_records && !d.locked_elsewhere) {
     return IndexUnusable(d, "the data file holds records the index does not count");
   }
   if (counted > data_records) {
@@ -112,12 +142,22 @@ Code LoadIndex(DataFile& d, bool read_only) {
   return err::Ok;
 }
 
-// Opens the data stream and, unless kDataOnly, the index; nothing stays
-// open on failure. The lock file is the caller's.
+// Locks the data file for an opening with these flags, unless it is locked
+// already; 175 when another opening holds a lock on it.
+Code LockData(DataFile& d, uint16_t flags) {
+  if (!LocksData(flags) || d.locks.data_lock >= 0) return err::Ok;
+  const auto kind =
+      (flags & fileopen::kReadOnly) ? platform::LockKind::Read : platform::LockKind::Write;
+  d.locks.data_lock = platform::LockFile(d.data_path, kind);
+  if (d.locks.data_lock >= 0) return err::Ok;
+  return fileError(err::PermissionDenied,
+                   d.data_path + (errno == EAGAIN ? kInUse : ": the file cannot be locked"));
+}
+
+// Opens the data stream, locks the data file and, unless kDataOnly, loads
+// the index; nothing stays open on failure. The locks are the caller's.
 Code OpenState(uint16_t file, uint16_t flags, DataFile& d) {
-  const bool lock_held = d.lock_held;
-  d = DataFile{};
-  d.lock_held = lock_held;
+  ResetState(d);
   if (Code code = Describe(file, d)) return code;
   if (d.record_length == 0) return err::DataOutBound;
   Code s = OpenDataStream(d, flags);
@@ -127,14 +167,15 @@ Code OpenState(uint16_t file, uint16_t flags, DataFile& d) {
   }
   d.stream = s;
   d.flags = flags;
-  if (!(flags & fileopen::kDataOnly)) {
-    if (Code code = LoadIndex(d, flags & fileopen::kReadOnly)) {
-      streamClose(d.stream);
-      d.stream = -1;
-      return code;
-    }
+  Code code = LockData(d, flags);
+  if (code == err::Ok && !(flags & fileopen::kDataOnly)) {
+    code = LoadIndex(d, flags & fileopen::kReadOnly);
   }
-  return err::Ok;
+  if (code != err::Ok) {
+    streamClose(d.stream);
+    d.stream = -1;
+  }
+  return code;
 }
 
 // The key orders, chunk by chunk, as the index file lists them.
@@ -148,34 +189,53 @@ std::vector<IndexRun> RunsOf(const DataFile& d) {
   return runs;
 }
 
-void DropLock(DataFile& d) {
-  if (d.lock_held) platform::RemoveFile(d.lock_path);
-  d.lock_held = false;
+// Gives up the locks an opening with these flags does not hold.
+void DropLocks(DataFile& d, uint16_t flags) {
+  FileLocks& locks = d.locks;
+  if (locks.lock_file && !(flags & fileopen::kExclusive)) {
+    platform::RemoveFile(locks.lock_path);
+    locks.lock_file = false;
+  }
+  if (locks.data_lock >= 0 && !LocksData(flags)) {
+    platform::UnlockFile(locks.data_lock);
+    locks.data_lock = -1;
+  }
+}
+
+// Gives up every lock.
+void DropLocks(DataFile& d) {
+  DropLocks(d, fileopen::kReadOnly);
 }
 
 // Writes the index when it changed and closes the data stream; the file's
-// state is reset, and the lock file removed unless `keep_lock`.
-Code CloseState(DataFile& d, bool keep_lock) {
+// state is reset, and its locks given up unless `keep_locks`. The lock goes
+// after the index is written, so whoever finds the file unlocked finds its
+// index whole.
+Code CloseState(DataFile& d, bool keep_locks) {
   Code code = err::Ok;
   if (d.indexed && d.modified &&
       writeIndexImage(d.index_path, liveCount(d), d.free, RunsOf(d)) != err::Ok) {
     code = fileError(err::DiskIO, d.index_path);
   }
   streamClose(d.stream);
-  if (!keep_lock) DropLock(d);
-  const bool lock_held = d.lock_held;
-  d = DataFile{};
-  d.lock_held = lock_held;
+  if (!keep_locks) DropLocks(d);
+  ResetState(d);
   return code;
 }
 
-// Takes the lock of an exclusive opening: this process's own lock stays.
-Code TakeLock(uint16_t file, DataFile& d) {
-  if (d.lock_held) return err::Ok;
-  const std::string path = LockPath(file);
-  if (!platform::CreateNewFile(path, kLockContent)) return fileError(err::PermissionDenied, path);
-  d.lock_path = path;
-  d.lock_held = true;
+// Makes the lock file of an exclusive opening: this process's own lock file
+// stays. One made by another opening refuses it (175); the error text tells
+// whether that opening is still using the file or ended without removing it.
+Code TakeLockFile(uint16_t file, DataFile& d) {
+  if (d.locks.lock_file) return err::Ok;
+  const std::string path = PathOf(file, kKindBase) + "." + kLockExtension;
+  if (!platform::CreateNewFile(path, kLockContent)) {
+    std::string text = path;
+    if (errno == EEXIST) text += platform::FileLocked(PathOf(file, kKindData)) ? kInUse : kLeftOver;
+    return fileError(err::PermissionDenied, text);
+  }
+  d.locks.lock_path = path;
+  d.locks.lock_file = true;
   return err::Ok;
 }
 
@@ -190,19 +250,24 @@ Code openFile(uint16_t file, uint16_t flags) {
   if (recordBuffer(file, buffer::kPair).is_error()) {
     if (Code code = createBuffers(file)) return code;
   }
-  const bool exclusive = mode & fileopen::kExclusive;
-  if (exclusive) {
-    if (Code code = TakeLock(file, d)) return code;
+  if (mode & fileopen::kExclusive) {
+    if (Code code = TakeLockFile(file, d)) return code;
   }
-  Code code = d.stream >= 0 ? CloseState(d, exclusive) : err::Ok;
+  // Opening again with other flags keeps the locks held, so no other process
+  // comes between.
+  Code code = d.stream >= 0 ? CloseState(d, true) : err::Ok;
   if (code == err::Ok) code = OpenState(file, mode, d);
   if (code != err::Ok) {
-    DropLock(d);
+    DropLocks(d);
     return code;
   }
-  if (!d.indexed) return err::Ok;
-  code = moveTo(file, moveflag::kTop);
-  return code >= err::FirstError ? code : err::Ok;
+  DropLocks(d, mode);
+  // The opening ends on the first record. One that cannot be read there is
+  // reported by the reads that reach it; the opening leaves no record.
+  if (d.indexed && moveTo(file, moveflag::kTop) >= err::FirstError) {
+    moveTo(file, moveflag::kClear);
+  }
+  return err::Ok;
 }
 
 Code closeFile(uint16_t file) {
@@ -221,7 +286,7 @@ Code reopenFile(uint16_t file) {
   code = CloseState(*d, true);
   if (code == err::Ok) code = OpenState(file, flags, *d);
   if (code != err::Ok) {
-    DropLock(*d);
+    DropLocks(*d);
     return code == err::Any ? err::FileIO : code;
   }
   d->current_key = key;

@@ -2,6 +2,7 @@
 // position it will change, then writes the record, and only when the write
 // succeeded changes the index: a failed write leaves the index as it was.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/data_file_state.h"
@@ -46,6 +47,26 @@ Code RepeatStatus(uint16_t file, DataFile& d, uint32_t record, uint32_t position
              : filestatus::kFound;
 }
 
+// The state of a file open with its index that may take a change: an index
+// found damaged takes none while the file is open (130), as its free list
+// and keys cannot be trusted.
+DataFile* ChangeState(uint16_t file, Code* code) {
+  DataFile* d = openState(file, true, code);
+  if (d != nullptr && !d->damage.empty()) {
+    *code = fileError(err::DiskIO, d->damage);
+    return nullptr;
+  }
+  return d;
+}
+
+// A free record is marked deleted. One that is not is live, and reusing it
+// would overwrite it: the free list is damaged.
+Code CheckFreeRecord(DataFile& d, uint32_t record) {
+  if (Code code = readRecordBytes(d, record, d.record.data())) return code;
+  if (d.record[0] == kDeletedRecordMark) return err::Ok;
+  return indexDamage(d, "the free list names the live record " + std::to_string(record));
+}
+
 Code NoCurrentRecord(DataFile& d) {
   d.status = filestatus::kEndOfFile;
   return d.status;
@@ -55,11 +76,14 @@ Code NoCurrentRecord(DataFile& d) {
 
 Code insertRecord(uint16_t file) {
   Code code;
-  DataFile* d = openState(file, true, &code);
+  DataFile* d = ChangeState(file, &code);
   if (d == nullptr) return code;
   const TextSlice working = recordBuffer(file, buffer::kWorking);
   if (Code bad = SliceStatus(working)) return bad;
   const uint32_t record = d->free.empty() ? d->records : d->free.back();
+  if (record != d->records) {
+    if (Code damaged = CheckFreeRecord(*d, record)) return damaged;
+  }
   std::vector<uint32_t> to(d->keys.size());
   std::vector<char> value;
   d->read_fault = 0;
@@ -92,7 +116,7 @@ Code insertRecord(uint16_t file) {
 
 Code updateRecord(uint16_t file) {
   Code code;
-  DataFile* d = openState(file, true, &code);
+  DataFile* d = ChangeState(file, &code);
   if (d == nullptr) return code;
   if (d->current == kNoRecord) return NoCurrentRecord(*d);
   if (!isModified(file)) return err::Ok;
@@ -133,7 +157,7 @@ Code updateRecord(uint16_t file) {
 
 Code deleteRecord(uint16_t file, uint16_t flags) {
   Code code;
-  DataFile* d = openState(file, true, &code);
+  DataFile* d = ChangeState(file, &code);
   if (d == nullptr) return code;
   if (d->current == kNoRecord) return NoCurrentRecord(*d);
   const TextSlice working = recordBuffer(file, buffer::kWorking);

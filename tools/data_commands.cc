@@ -38,6 +38,21 @@ int Fail(rt::Code code) {
   return ExitCode(code);
 }
 
+// Opens the file for a change, exclusively. While another process uses the
+// file the change is refused (1): the message says whether it does, or only
+// left its lock file.
+int OpenForChange(uint16_t file, uint16_t flags) {
+  rt::Code code = rt::openFile(file, rt::fileopen::kExclusive | flags);
+  if (code == rt::err::Ok) return 0;
+  int exit_code = Fail(code);
+  return code == rt::err::PermissionDenied ? kFaultsFound : exit_code;
+}
+
+int CannotRead(const char* source) {
+  std::fprintf(stderr, "corvane-data: cannot read %s\n", source);
+  return kFaultsFound;
+}
+
 rt::TextSlice Slice(const std::string& s) {
   return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
@@ -108,29 +123,39 @@ int listRecords(const DataCommand& command) {
     status = rt::moveTo(file, rt::moveflag::kTop);
   } else {
     status = rt::readByKey(file, command.key, Slice(command.text), rt::findflag::kNextGreater);
+    if (status >= rt::err::FirstError) {
+      rt::closeFile(file);
+      return Fail(status);
+    }
   }
-  while (status == rt::filestatus::kFound || status == rt::filestatus::kNotFound) {
-    PrintRecord(file);
+  // A move that reaches a record marked deleted (a damaged index) stands on
+  // it all the same: the record is reported and the walk goes on.
+  int exit_code = 0;
+  for (;;) {
+    if (status == rt::filestatus::kFound || status == rt::filestatus::kNotFound) {
+      PrintRecord(file);
+    } else if (status == rt::err::DiskIO) {
+      exit_code = Fail(status);
+    } else {
+      break;
+    }
     status = rt::moveTo(file, rt::moveflag::kNext);
   }
   rt::closeFile(file);
-  return status >= rt::err::FirstError ? Fail(status) : 0;
+  return status >= rt::err::FirstError ? Fail(status) : exit_code;
 }
 
 int importRecords(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   std::ifstream named;
-  if (!command.path.empty()) {
-    named.open(command.path, std::ios::binary);
-    if (!named) {
-      std::fprintf(stderr, "corvane-data: cannot read %s\n", command.path.c_str());
-      return ExitCode(rt::err::FileNotFound);
-    }
-  }
+  if (!command.path.empty()) named.open(command.path, std::ios::binary);
   std::istream& in = command.path.empty() ? std::cin : named;
   const char* source = command.path.empty() ? "standard input" : command.path.c_str();
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive)) return Fail(code);
+  // A folder opens as a file but gives no bytes: the first read tells,
+  // before the data file is touched.
+  if (!in || (in.peek() == EOF && in.bad())) return CannotRead(source);
+  if (int refused = OpenForChange(file, 0)) return refused;
   const uint16_t fields = rt::fieldCount(file);
   int added = 0;
   bool skipped = false;
@@ -163,6 +188,7 @@ int importRecords(const DataCommand& command) {
   rt::Code closed = rt::closeFile(file);
   std::printf("added %d\n", added);
   if (closed != rt::err::Ok) return Fail(closed);
+  if (in.bad()) return CannotRead(source);
   return skipped ? kFaultsFound : 0;
 }
 
@@ -186,11 +212,9 @@ int rebuildFile(const DataCommand& command) {
     std::fprintf(stderr, "corvane-data: there is no data file %.*s\n", path.len, path.ptr);
     return ExitCode(rt::err::FileNotFound);
   }
-  // The lock keeps an exclusive opening elsewhere from writing its own
-  // index over this one.
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive | rt::fileopen::kDataOnly)) {
-    return Fail(code);
-  }
+  // The locks keep any opening elsewhere that may write from writing its
+  // own index over this one.
+  if (int refused = OpenForChange(file, rt::fileopen::kDataOnly)) return refused;
   std::string problem;
   rt::Code code = rt::rebuildIndex(file, &problem);
   rt::closeFile(file);
@@ -206,7 +230,7 @@ int deleteByKey(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   if (rt::Code code = rt::checkKey(file, command.key)) return Fail(code);
-  if (rt::Code code = rt::openFile(file, rt::fileopen::kExclusive)) return Fail(code);
+  if (int refused = OpenForChange(file, 0)) return refused;
   rt::Code status = rt::readByKey(file, command.key, Slice(command.text), 0);
   uint32_t record = rt::currentRecordNumber(file);
   if (status == rt::filestatus::kFound) status = rt::deleteRecord(file, 0);

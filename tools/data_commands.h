@@ -1,6 +1,8 @@
 // The corvane-data commands that work on data files: list, import, check,
 // rebuild and delete. Each runs after the dictionary is loaded, with the
 // current folder the application's, and gives the process's exit code.
+// import, rebuild and delete open the file exclusively, with its locks, and
+// are refused (1) while another process uses it; list and check only read.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,13 @@ struct DataCommand {
 };
 
 // The records in key order from the first key not below the text, one line
-// each, fields joined by "|" without their trailing spaces.
+// each, fields joined by "|" without their trailing spaces. A record that a
+// damaged index lists but that is marked deleted is reported in its place
+// (130).
 int listRecords(const DataCommand& command);
 // Inserts one record per line of "|"-separated fields; prints how many were
-// added. 1 when a line was skipped.
+// added. 1 when a line was skipped, or when the records' file cannot be read
+// (a folder is refused before anything is added).
 int importRecords(const DataCommand& command);
 // Prints each fault of the index, or "ok".
 int checkFile(const DataCommand& command);

@@ -1,5 +1,6 @@
 // corvane-data on data files: import, list, check, delete and rebuild over
-// the sample dictionary's articles, and bad input that changes no file.
+// the sample dictionary's articles, bad input that changes no file, and
+// damaged indexes that never cost a record.
 #include <string>
 #include <vector>
 
@@ -79,6 +80,21 @@ TEST_F(CorvaneDataFiles, RebuildRecoversRecordsAStaleIndexMisses) {
   EXPECT_EQ(Run({"list", "articles", "--from", "D"}).out.substr(0, 9), "D4|Apple|");
 }
 
+// The index from before a delete lists the deleted record as live: list
+// reports it in its place and prints the others.
+TEST_F(CorvaneDataFiles, ListReportsADeletedRecordItsIndexStillLists) {
+  const std::string index = Index();
+  ASSERT_EQ(Run({"delete", "articles", "--key", "1", "B2"}).exit_code, 0);
+  WriteFile(app_ / "DATA/articles.DIR", index);
+  RunResult r = Run({"list", "articles"});
+  EXPECT_EQ(r.exit_code, 130);
+  EXPECT_EQ(r.out, "A1|Apple|FRUT|     10.50|       3\nC3|Cherry|RED|         1|       1\n");
+  EXPECT_EQ(r.err,
+            "corvane-data: Error Disk I/O(DataFile): DATA\\articles.DIR: key 1 lists the deleted "
+            "record 1\n");
+  EXPECT_EQ(Run({"list", "articles", "--from", "B"}).exit_code, 130) << "a search through it";
+}
+
 TEST_F(CorvaneDataFiles, BadInputNamesTheFileAndChangesNothing) {
   struct Case {
     const char* what;
@@ -108,6 +124,14 @@ TEST_F(CorvaneDataFiles, BadInputNamesTheFileAndChangesNothing) {
        130,
        "articles.DIR"},
       {"a bad key number", data, index, {"list", "2", "--key", "3"}, 168, "Key:3"},
+      {"importing a folder", data, index, {"import", "2", "DATA"}, 1, "cannot read DATA"},
+      {"importing a missing file", data, index, {"import", "2", "none.txt"}, 1, "none.txt"},
+      {"importing what cannot be read",
+       data,
+       index,
+       {"import", "2", "/proc/self/mem"},
+       1,
+       "cannot read /proc/self/mem"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +143,47 @@ TEST_F(CorvaneDataFiles, BadInputNamesTheFileAndChangesNothing) {
     EXPECT_EQ(Data(), c.data);
     EXPECT_EQ(Index(), c.index);
   }
+}
+
+// A damaged free list names a live record: the import that would reuse it
+// writes nothing, and rebuild brings the record back.
+TEST(CorvaneDataDamage, AnImportNeverOverwritesALiveRecord) {
+  TempFolder app;
+  ASSERT_EQ(std::system(("mkdir '" + app / "DATA" + "'").c_str()), 0);
+  WriteFile(app / "CVDICC.DAT", "01*DATA*01T\r\n01       002 N CODE\r\n01       004 A NAME\r\n");
+  WriteFile(app / "first.txt", "1|keep\n2|gone\n");
+  WriteFile(app / "next.txt", "3|new\n");
+  auto run = [&](const std::vector<std::string>& args) {
+    return RunProgram(CORVANE_DATA_BIN, app.path(), args);
+  };
+  ASSERT_EQ(run({"import", "t", "first.txt"}).out, "added 2\n");
+  ASSERT_EQ(run({"delete", "t", "--key", "1", " 2"}).out, "deleted record 1\n");
+  // free = [0], key 1 = [1]
+  WriteFile(app / "DATA/t.DIR", std::string("\1\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0", 16));
+  const std::string data = ReadFile(app / "DATA/t.FD");
+  ASSERT_EQ(data,
+            " 1keep\x1b"
+            "2gone");
+
+  RunResult r = run({"list", "t"});
+  EXPECT_EQ(r.exit_code, 130);
+  EXPECT_EQ(r.out, "") << "the deleted record is not printed";
+  EXPECT_NE(r.err.find("DATA\\t.DIR: key 1 lists the deleted record 1"), std::string::npos)
+      << r.err;
+  r = run({"import", "t", "next.txt"});
+  EXPECT_EQ(r.exit_code, 130);
+  EXPECT_EQ(r.out, "added 0\n");
+  EXPECT_NE(r.err.find("DATA\\t.DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(app / "DATA/t.FD"), data) << "nothing overwritten";
+  EXPECT_NE(run({"check", "t"}).out.find("record 0 is in the free list but is not deleted"),
+            std::string::npos);
+
+  EXPECT_EQ(run({"rebuild", "t"}).exit_code, 0);
+  EXPECT_EQ(run({"list", "t"}).out, " 1|keep\n");
+  r = run({"import", "t", "next.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(run({"list", "t"}).out, " 1|keep\n 3|new\n");
+  EXPECT_EQ(ReadFile(app / "DATA/t.FD"), " 1keep 3new ") << "the deleted record reused";
 }
 
 }  // namespace

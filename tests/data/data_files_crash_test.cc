@@ -10,24 +10,20 @@
 
 #include "platform/file_faults.h"
 #include "tests/data/data_files_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace rt {
 namespace {
 
 using platform::testing::FailNext;
 using platform::testing::Fault;
+using testsupport::RunChild;
 
 constexpr int kBefore = 200;  // records there before the run that is killed
 constexpr int kAdded = 50;
 
-std::string Code4(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04d", n);
-  return text;
-}
-
 std::string Item(int n, const char* name) {
-  return Code4(n) + (n % 2 ? "G1" : "G2") + name;
+  return DataFilesTest::Code4(n) + (n % 2 ? "G1" : "G2") + name;
 }
 
 class DataFilesCrashTest : public DataFilesTest {
@@ -39,21 +35,8 @@ class DataFilesCrashTest : public DataFilesTest {
     ASSERT_EQ(closeFile(kItems), 0);
   }
 
-  // Runs `work` in a child process whose files may not grow past `limit`
-  // bytes from the moment `work` calls Limit(); the child's status.
-  static int InChild(const std::function<void()>& work) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      struct rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      work();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-  }
-
+  // From now on no file of this process may grow past `bytes`: a write
+  // beyond kills it (SIGXFSZ).
   static void Limit(rlim_t bytes) {
     struct rlimit limit = {bytes, bytes};
     signal(SIGXFSZ, SIG_DFL);
@@ -100,7 +83,7 @@ TEST_F(DataFilesCrashTest, AKillWhileTheIndexIsWrittenLeavesTheOldIndex) {
   for (rlim_t limit : {rlim_t{1}, rlim_t{9}, rlim_t{new_size / 2}, rlim_t{new_size - 1}}) {
     SCOPED_TRACE("killed after " + std::to_string(limit) + " bytes");
     const std::string index_before = Read("items.DIR");
-    int status = InChild([&] { ChangeAndClose([&] { Limit(limit); }); });
+    int status = RunChild([&] { ChangeAndClose([&] { Limit(limit); }); });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     EXPECT_EQ(Read("items.DIR"), index_before) << "the old index is whole";
     ExpectNothingLost(kBefore + kAdded);
@@ -111,7 +94,7 @@ TEST_F(DataFilesCrashTest, AFailedReplacementKeepsTheOldIndexWhole) {
   // The new index is complete, but cannot take the old one's place: the old
   // one stays as it was, and the opening finds it stale and says so.
   const std::string index_before = Read("items.DIR");
-  int status = InChild([] { ChangeAndClose([] { FailNext(Fault::Rename, 1, EIO); }); });
+  int status = RunChild([] { ChangeAndClose([] { FailNext(Fault::Rename, 1, EIO); }); });
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Read("items.DIR"), index_before);
   EXPECT_FALSE(NativeExists("items.DIR.new"));
@@ -130,7 +113,7 @@ TEST_F(DataFilesCrashTest, ALeftNewIndexWithoutAnOldOneIsTaken) {
 TEST_F(DataFilesCrashTest, AKillWhileRebuildingLeavesAUsableIndex) {
   for (rlim_t limit : {rlim_t{1}, rlim_t{8 + 4 * kBefore}}) {
     SCOPED_TRACE("killed after " + std::to_string(limit) + " bytes");
-    int status = InChild([&] {
+    int status = RunChild([&] {
       Limit(limit);
       std::string problem;
       rebuildIndex(kItems, &problem);

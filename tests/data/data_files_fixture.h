@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,22 @@ class DataFilesTest : public DataTest {
     DataTest::TearDown();
   }
 
+  // Three items, the file left open: record 0 "0001" in G2, record 1 "0002"
+  // in G1, record 2 "0003" in G3.
+  static void ThreeItems() {
+    ASSERT_EQ(openFile(kItems, 0), 0);
+    ASSERT_EQ(Insert(kItems, "0001G2apple "), 0);
+    ASSERT_EQ(Insert(kItems, "0002G1pear  "), 0);
+    ASSERT_EQ(Insert(kItems, "0003G3plum  "), 0);
+  }
+
+  // n as four digits, a key 1 value.
+  static std::string Code4(int n) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%04d", n);
+    return text;
+  }
+
   static void Put(uint16_t file, const std::string& record) {
     ASSERT_EQ(setBuffer(file, buffer::kWorking, T(record.c_str())), 0);
   }
@@ -65,6 +83,13 @@ class DataFilesTest : public DataTest {
   }
   static Code Find(uint16_t file, uint16_t key, const char* text, uint16_t flags = 0) {
     return readByKey(file, key, T(text), flags);
+  }
+
+  // Index file bytes: the values as signed 32-bit little-endian.
+  static std::string IndexBytes(std::initializer_list<int32_t> values) {
+    std::string bytes;
+    for (int32_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 4);
+    return bytes;
   }
 
   DiskIndex Index(const std::string& name, size_t arrays = 2) const {

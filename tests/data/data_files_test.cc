@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "data/record_buffers.h"
-#include "foundation/env_slots.h"
 #include "foundation/tables.h"
 #include "platform/file_faults.h"
 #include "tests/data/data_files_fixture.h"
@@ -19,20 +18,6 @@ using platform::testing::FailNext;
 using platform::testing::Fault;
 
 const std::string kBlank(kItemLength, ' ');
-
-// Three items: record 0 "0001" in G2, record 1 "0002" in G1, record 2 "0003"
-// in G3.
-void ThreeItems() {
-  ASSERT_EQ(openFile(kItems, 0), 0);
-  ASSERT_EQ(DataFilesTest::Insert(kItems, "0001G2apple "), 0);
-  ASSERT_EQ(DataFilesTest::Insert(kItems, "0002G1pear  "), 0);
-  ASSERT_EQ(DataFilesTest::Insert(kItems, "0003G3plum  "), 0);
-}
-
-std::string ErrorTextNow() {
-  TextSlice t = EnvGet(slot::kMessagesGroup, slot::kErrorText);
-  return std::string(t.ptr, t.len);
-}
 
 TEST_F(DataFilesTest, AnEmptyFileHasNoRecordAndAnEightByteIndex) {
   ASSERT_EQ(openFile(kItems, 0), 0);
@@ -318,22 +303,18 @@ TEST_F(DataFilesTest, AnIndexThatDoesNotMatchItsDataFileIsRefused) {
     std::string index;      // the index file's bytes; "-" none
     bool rebuild_recovers;
   };
-  auto values = [](std::initializer_list<int32_t> v) {
-    std::string bytes;
-    for (int32_t x : v) bytes.append(reinterpret_cast<const char*>(&x), 4);
-    return bytes;
-  };
   const Case cases[] = {
       {"missing index beside records", "", "-", true},
       {"empty index beside records", "", "", true},
-      {"a record the index does not count", "0004G4fig   ", values({0, 3, 0, 1, 2, 1, 0, 2}), true},
-      {"a part of a record", "0004", values({0, 3, 0, 1, 2, 1, 0, 2}), false},
+      {"a record the index does not count", "0004G4fig   ", IndexBytes({0, 3, 0, 1, 2, 1, 0, 2}),
+       true},
+      {"a part of a record", "0004", IndexBytes({0, 3, 0, 1, 2, 1, 0, 2}), false},
       {"a short index", "", "\1\0\0", true},
-      {"an index counting a record too many", "", values({1, 3, 3, 0, 1, 2, 1, 0, 2}), true},
-      {"a negative count", "", values({-1, 3, 0, 1, 2, 1, 0, 2}), true},
-      {"a record number out of range", "", values({0, 3, 0, 1, 7, 1, 0, 2}), true},
-      {"a record twice in one array", "", values({0, 3, 0, 1, 1, 1, 0, 2}), true},
-      {"a longer index than its counts", "", values({0, 3, 0, 1, 2, 1, 0, 2, 9}), true},
+      {"an index counting a record too many", "", IndexBytes({1, 3, 3, 0, 1, 2, 1, 0, 2}), true},
+      {"a negative count", "", IndexBytes({-1, 3, 0, 1, 2, 1, 0, 2}), true},
+      {"a record number out of range", "", IndexBytes({0, 3, 0, 1, 7, 1, 0, 2}), true},
+      {"a record twice in one array", "", IndexBytes({0, 3, 0, 1, 1, 1, 0, 2}), true},
+      {"a longer index than its counts", "", IndexBytes({0, 3, 0, 1, 2, 1, 0, 2, 9}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -508,6 +489,8 @@ TEST_F(DataFilesTest, RecordOffsetsPastFourGigabytesDoNotWrap) {
     ASSERT_EQ(ftruncate(fd, off_t(uint64_t{kCount} * kWide)), 0);
     std::string record = "BIG1" + std::string(kWide - 4, 'x');
     ASSERT_EQ(pwrite(fd, record.data(), record.size(), off_t(last)), ssize_t(kWide));
+    // The free record the insert reuses is marked deleted, as a delete leaves it.
+    ASSERT_EQ(pwrite(fd, &kDeletedRecordMark, 1, off_t(last - kWide)), 1);
     close(fd);
   }
   std::string index;

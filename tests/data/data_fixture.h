@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/streams.h"
+#include "foundation/env_slots.h"
 #include "foundation/memory.h"
 #include "foundation/text.h"
 #include "foundation/text_slice.h"
@@ -37,6 +38,9 @@ class DataTest : public TempTree {
   static std::string Str(TextSlice t) {
     return t.is_error() ? "<error " + std::to_string(t.len) + ">" : std::string(t.ptr, t.len);
   }
+
+  // The error text of slot (9,9): what the last error named.
+  static std::string ErrorTextNow() { return Str(EnvGet(slot::kMessagesGroup, slot::kErrorText)); }
 };
 
 }  // namespace rt

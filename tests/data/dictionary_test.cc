@@ -40,8 +40,6 @@ class DictionaryTest : public DataTest {
     return loadDictionary(T("T:\\"), T(prefix));
   }
 
-  static std::string ErrorTextNow() { return Str(EnvGet(slot::kMessagesGroup, slot::kErrorText)); }
-
   // "NAME@offset+width:type", or the code of the failure.
   static std::string FieldText(uint16_t file, uint16_t field) {
     AreaMark mark;

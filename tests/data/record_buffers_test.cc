@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data/dictionary.h"
-#include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
@@ -65,7 +64,6 @@ class RecordBuffersTest : public DataTest {
   static Code Set(uint16_t field, const std::string& text) {
     return setField(kDocs, field, MakeText(text.data(), static_cast<uint32_t>(text.size())));
   }
-  static std::string ErrorTextNow() { return Str(EnvGet(slot::kMessagesGroup, slot::kErrorText)); }
 };
 
 TEST_F(RecordBuffersTest, ThePairIsMadeCopiedComparedAndCleared) {
