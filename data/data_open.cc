@@ -19,6 +19,8 @@
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "paths/file_system.h"
+#include "paths/path_parts.h"
 #include "platform/exclusive_file.h"
 #include "platform/file_lock.h"
 #include "platform/native_file.h"
@@ -71,14 +73,29 @@ Code Describe(uint16_t file, DataFile& d) {
   return err::Ok;
 }
 
+// Opens the data file read-write, creating it, and its folder when that is
+// missing: a new application's data folder is made on first use.
+Code OpenCreating(TextSlice path) {
+  const Code s = streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+  if (s < err::FirstError) return s;
+  AreaMark mark;
+  TextSlice folder = PathParts(path, part::DriveFolder);
+  if (folder.empty() || FileExists(folder)) return s;
+  // A folder named from the current one ("DATA") is made inside it.
+  if (PathParts(folder, part::Drive).empty() && folder.ptr[0] != '\\') {
+    folder = JoinPath(CurrentFolder(), folder);
+  }
+  if (MakeFolders(folder) != 0) return s;
+  return streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+}
+
 Code OpenDataStream(const DataFile& d, uint16_t flags) {
   const TextSlice path = Slice(d.data_path);
-  if (!(flags & fileopen::kReadOnly))
-    return streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+  if (!(flags & fileopen::kReadOnly)) return OpenCreating(path);
   Code s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
   if (s >= err::FirstError) {
     // A read-only opening of a file never written finds it empty.
-    Code made = streamOpen(path, openflag::kReadWrite | openflag::kQuiet);
+    Code made = OpenCreating(path);
     if (made < err::FirstError) streamClose(made);
     s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
   }

@@ -98,7 +98,6 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     std::string dump;
   };
   const Case cases[] = {
-      {{"Sales", "Customers"}, "FEATUREREMOVED: MantWindow", MenuDump(1500, kSales)},
       {{"Sales", "Orders"}, "FEATUREREMOVED: DocumentEntry", MenuDump(1501, kSales)},
       {{"Sales", "Invoices", "Print invoices"},
        "FEATUREREMOVED: ReportAction",
@@ -114,6 +113,58 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     EXPECT_EQ(r.exit_code, 0) << what;
     EXPECT_EQ(r.err, ErrorBox(c.box)) << what;
     EXPECT_EQ(r.out, c.dump) << what;
+  }
+}
+
+// The customers and articles windows open over their screens and show the
+// first record that corvane-data wrote.
+TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
+  SampleCopy app;
+  const auto import = [&](const std::string& file, const std::string& lines) {
+    const std::string path = app.root / (file + ".txt");
+    WriteFile(path, lines);
+    return testsupport::RunProgram(CORVANE_DATA_BIN, app.run,
+                                   {"import", file, path, "--app", app.data});
+  };
+  // A new application's data folder is made when a window first opens a file.
+  const RunResult fresh =
+      RunScript(CORVANE_BIN, app.data, {"/DPATH:."}, "press \"Sales\"\npress \"Customers\"\n");
+  EXPECT_EQ(fresh.exit_code, 0);
+  EXPECT_EQ(fresh.err, "");
+  EXPECT_TRUE(std::filesystem::exists(app.data + "/DATA/clients.FD"));
+  ASSERT_EQ(import("clients", "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n")
+                .exit_code,
+            0);
+  ASSERT_EQ(import("articles", "A-100|Oak chair|FURN|89.9|12\n").exit_code, 0);
+  struct Case {
+    Captions presses;
+    std::string dump;
+  } cases[] = {
+      {{"Sales", "Customers"},
+       "label 4085 \"Code:\"\nlabel 4125 \"Name:\"\nlabel 4162 \"Address:\"\n"
+       "label 4205 \"City:\"\nlabel 4244 \"Phone:\"\nlabel 4282 \"Balance:\"\n"
+       "label 4323 \"Credit:\"\nfield 2000 \"7\" enabled\nfield 2001 \"ACME Trading\" enabled\n"
+       "field 2002 \"1 Main St\" enabled\nfield 2003 \"Springfield\" enabled\n"
+       "field 2004 \"555-0100\" enabled\nfield 2005 \"1250.5\" read-only\n"
+       "field 2006 \"5000\" enabled\nfocus 2000\nend\n"},
+      {{"Stock", "Articles"},
+       "label 4085 \"Code:\"\nlabel 4121 \"Descript.:\"\nlabel 4163 \"Family:\"\n"
+       "label 4204 \"Price:\"\nlabel 4244 \"Stock:\"\nfield 2000 \"A-100\" enabled\n"
+       "field 2001 \"Oak chair\" enabled\nfield 2002 \"FURN\" enabled\n"
+       "field 2003 \"89.9\" enabled\nfield 2004 \"12\" read-only\nfocus 2000\nend\n"},
+  };
+  for (const Case& c : cases) {
+    std::string script;
+    for (const std::string& p : c.presses) script += "press \"" + p + "\"\n";
+    // Started in the application's folder, as the sample's script starts
+    // it: its DATA folder is the one corvane-data wrote.
+    const RunResult r = RunScript(CORVANE_BIN, app.data, {"/DPATH:."}, script + "dump\n");
+    EXPECT_EQ(r.exit_code, 0) << c.presses.back();
+    EXPECT_EQ(r.err, "") << c.presses.back();
+    const size_t title_end = r.out.find('\n');
+    ASSERT_NE(title_end, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("window \" " + c.presses.back() + "  |  ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.substr(title_end + 1), c.dump) << c.presses.back();
   }
 }
 
