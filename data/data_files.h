@@ -164,6 +164,8 @@ Code writeRecord(uint16_t file, uint32_t record);
 // The record at the current position of the current key; kNoRecord when
 // there is none.
 uint32_t currentRecordNumber(uint16_t file);
+// The current key's number; 0 for a file that is not open.
+uint16_t currentKeyNumber(uint16_t file);
 // Makes `key` current (kCurrentKeyNumber keeps it); the position follows the
 // current record into that key's order. 168 for a bad key.
 Code setCurrentKey(uint16_t file, uint16_t key);

@@ -161,6 +161,12 @@ uint32_t currentRecordNumber(uint16_t file) {
   return orderAt(currentKey(*d).order, d->position);
 }
 
+uint16_t currentKeyNumber(uint16_t file) {
+  Code code;
+  const DataFile* d = openState(file, true, &code);
+  return d != nullptr ? d->current_key : 0;
+}
+
 Code setCurrentKey(uint16_t file, uint16_t key) {
   Code code;
   DataFile* d = openState(file, true, &code);

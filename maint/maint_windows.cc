@@ -66,6 +66,7 @@ Code MantWindow(TextSlice arguments, uint16_t) {
   request.return_assignment = d.return_assignment;
   Code code = OpenScreen(request);
   if (code == 0) code = ScreenSetWin(0);
+  if (code == 0) code = ScrBack();
   if (code != 0) {
     CloseScreenWindow(window);
     return code;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/dictionary.h"
+#include "expr/evaluate.h"
 #include "data/open_file_list.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
@@ -22,6 +23,7 @@
 #include "paths/path_parts.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "screens/bracket_expansion.h"
 #include "screens/build_screen.h"
 #include "screens/screen_windows.h"
 #include "windows/app_fonts.h"
@@ -191,6 +193,12 @@ Code OpenScreen(const ScreenRequest& r) {
   screen->use_count++;
   window->screen = index;
   SetCurrentScreen(index);
+  SysIntSet(sysvar::KeyMap, screen->key_map);
+  // A lookup's return assignment waits in its opener, which it belongs to.
+  ScreenWindow* opener = ScreenWindowOf(platform::Owner(window->window));
+  if (opener != nullptr && !r.return_assignment.empty()) {
+    opener->pending_assignment.assign(View(r.return_assignment));
+  }
   const uint32_t record = screen->main_file != 0 ? recordLength(screen->main_file) : 0;
   window->buffer.assign(2 * screen->values_length + 2 * record, ' ');
   // One open-file state per window, put back when it closes; an empty
@@ -245,6 +253,40 @@ ScreenField Field(uint16_t n) {
   const bool inline_dialog = screen != nullptr && (screen->screen_status & scrstat::kInline);
   none.status = inline_dialog ? err::UndefWarning : err::DataOutBound;
   return none;
+}
+
+namespace {
+
+// SET$ item `item`, or its only item.
+TextSlice SetItem(const ScreenDef& screen, uint16_t item) {
+  const TextSlice set = PartText(screen, screen.set);
+  return ListCount(set, ',') > 1 ? ListItem(set, ',', item) : set;
+}
+
+}  // namespace
+
+Code ScrBack() {
+  const ScreenDef* screen = ScreenAt(CurrentScreen());
+  ScreenWindow* window = ScreenWindowAt(CurrentWindowIndex());
+  if (screen == nullptr || window == nullptr) return err::ScreenStructError;
+  AreaMark mark;
+  const TextSlice statement = ExpandBrackets(CopyText(SetItem(*screen, 1)), 0, T(""));
+  if (statement.is_error()) return SliceStatus(statement);
+  const TextSlice value = evaluateText(statement);
+  if (value.is_error()) return SliceStatus(value);
+  if (FindText(value, T("SCRBACK="), true) != 0) return 0;
+  const TextSlice saved = evaluateText(SubText(value, 8, value.len));
+  if (saved.is_error() || saved.len > screen->values_length) return 0;
+  window->buffer.replace(screen->values_length, saved.len, saved.ptr, saved.len);
+  return 0;
+}
+
+Code RunSetStatement(uint16_t item) {
+  const ScreenDef* screen = ScreenAt(CurrentScreen());
+  if (screen == nullptr) return err::ScreenStructError;
+  AreaMark mark;
+  const TextSlice statement = ExpandBrackets(CopyText(SetItem(*screen, item)), 0, T(""));
+  return statement.is_error() ? SliceStatus(statement) : execute(statement);
 }
 
 }  // namespace rt

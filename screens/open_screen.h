@@ -34,4 +34,11 @@ ScreenField Field(uint16_t n);
 // The window caption: " text  |  date  |  database folder |  ".
 Code SetScreenCaption(TextSlice text);
 
+// SET$ item 1 of the current screen evaluated as text; a value
+// "SCRBACK=NAME" copies the text variable NAME into the window's saved
+// values when it fits. Item 2 (or item 1 when the list has one) is run as a
+// statement by RunSetStatement(2).
+Code ScrBack();
+Code RunSetStatement(uint16_t item);
+
 }  // namespace rt

@@ -2,7 +2,12 @@
 
 #include <array>
 
+#include "data/data_files.h"
+#include "data/dictionary.h"
 #include "data/open_file_list.h"
+#include "data/record_buffers.h"
+#include "foundation/system_variable_numbers.h"
+#include "foundation/tables.h"
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
@@ -17,6 +22,8 @@ namespace rt {
 namespace {
 
 std::array<ScreenWindow, kMaxWindows> g_windows;
+uint16_t g_current = kNoWindow;
+constexpr uint16_t kNoActionHandler = 128;
 
 using namespace platform::style;
 
@@ -52,9 +59,48 @@ bool MoveAmongButtons(platform::WindowId window, uintptr_t key) {
   return true;
 }
 
+uint16_t IndexOf(const ScreenWindow* w) { return static_cast<uint16_t>(w - g_windows.data()); }
+
+// Where the record pair lies in a window's buffer.
+size_t RecordsAt(const ScreenWindow& w) {
+  const ScreenDef* s = ScreenAt(w.screen);
+  return s != nullptr ? 2 * size_t{s->values_length} : w.buffer.size();
+}
+
+uint8_t MainFileOf(const ScreenWindow& w) {
+  const ScreenDef* s = ScreenAt(w.screen);
+  return s != nullptr ? s->main_file : 0;
+}
+
+void SaveRecords(ScreenWindow& w) {
+  const uint8_t file = MainFileOf(w);
+  const TextSlice pair = file != 0 ? recordBuffer(file, buffer::kPair) : T("");
+  const size_t at = RecordsAt(w);
+  if (pair.is_error() || pair.empty() || at + pair.len > w.buffer.size()) return;
+  w.buffer.replace(at, pair.len, pair.ptr, pair.len);
+  w.records_saved = true;
+}
+
+void RestoreRecords(ScreenWindow& w) {
+  const uint8_t file = MainFileOf(w);
+  if (file == 0 || !w.records_saved) return;
+  const uint16_t length = recordLength(file);
+  const size_t at = RecordsAt(w);
+  if (at + 2 * size_t{length} > w.buffer.size()) return;
+  AreaMark mark;
+  const TextSlice working = CopyText(MakeText(w.buffer.data() + at, length));
+  const TextSlice as_read = CopyText(MakeText(w.buffer.data() + at + length, length));
+  const uint16_t key = currentKeyNumber(file);
+  if (key != 0) readByKey(file, key, keyValue(file, key, as_read), 0);
+  setBuffer(file, buffer::kWorking, working);
+  setBuffer(file, buffer::kAsRead, as_read);
+  w.records_saved = false;
+}
+
 void FreeRecord(platform::WindowId window) {
   ScreenWindow* w = ScreenWindowOf(window);
   if (w == nullptr) return;
+  if (IndexOf(w) == g_current) g_current = kNoWindow;
   ScreenWindow gone = std::move(*w);
   *w = ScreenWindow{};
   if (gone.release != nullptr) gone.release(gone);
@@ -87,6 +133,9 @@ intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uint
     case platform::msg::kDestroy:
       FreeRecord(window);
       break;
+    case platform::msg::kActivate:
+      if (w != nullptr && wparam != 0) SelectScreenWindow(IndexOf(w));
+      break;
     default:
       break;
   }
@@ -116,6 +165,7 @@ ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice t
   g_windows[index].window = window;
   g_windows[index].kind = kind;
   g_windows[index].flags = flags;
+  SelectScreenWindow(index);
   PlaceTopWindow(at.x, at.y, size.width, size.height);
   return ScreenWindowResult{0, index};
 }
@@ -155,6 +205,30 @@ Code RunWindowCommand(WindowHandle window, uint16_t command) {
 Code CloseScreenWindow(WindowHandle window) {
   if (ScreenWindowOf(window) == nullptr) return err::ScreenStructError;
   platform::DestroyWindow(window);
+  return 0;
+}
+
+uint16_t CurrentWindowIndex() { return g_current; }
+
+void SelectScreenWindow(uint16_t index) {
+  ScreenWindow* in = ScreenWindowAt(index);
+  if (in == nullptr || index == g_current) return;
+  ScreenWindow* out = ScreenWindowAt(g_current);
+  if (out != nullptr) SaveRecords(*out);
+  g_current = index;
+  const ScreenDef* screen = ScreenAt(in->screen);
+  if (screen == nullptr) return;
+  SetCurrentScreen(in->screen);
+  SysIntSet(sysvar::KeyMap, screen->key_map);
+  RestoreRecords(*in);
+}
+
+Code ScreenActionSet(CommandHandler handler, uintptr_t data) {
+  ScreenWindow* w = ScreenWindowAt(g_current);
+  if (w == nullptr) return err::ScreenStructError;
+  if (w->flags & kNoActionHandler) return 0;
+  w->handler = handler;
+  w->data = data;
   return 0;
 }
 

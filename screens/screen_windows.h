@@ -49,8 +49,13 @@ struct ScreenWindow {
   uintptr_t data = 0;  // the handler's
   uint16_t screen = kNoScreen;  // the screen shown, once OpenScreen has run
   bool files_pushed = false;    // an open-file state to put back at the close
-  // Values, saved values and the main file's two record buffers.
+  // Values, saved values and the main file's two record buffers, which hold
+  // the window's record while another window is current.
   std::string buffer;
+  bool records_saved = false;
+  // A lookup window's return assignment, waiting for this window (its
+  // opener) to be current again; dropped when this window closes.
+  std::string pending_assignment;
 };
 
 // Creates and shows a window of the kind for the current screen geometry,
@@ -78,5 +83,16 @@ Code RunWindowCommand(WindowHandle window, uint16_t command);
 Code CloseScreenWindow(WindowHandle window);
 // Open screen windows.
 uint16_t ScreenWindowCount();
+
+inline constexpr uint16_t kNoWindow = 0xFFFF;
+// The current screen window's index, or kNoWindow.
+uint16_t CurrentWindowIndex();
+// Makes the window current, with its screen and key map. The outgoing
+// window keeps its main file's record pair; a window that comes back puts
+// its pair back and the file on that record again, so that a save writes
+// the record it shows.
+void SelectScreenWindow(uint16_t index);
+// The current window's action handler, unless its flags have bit 128.
+Code ScreenActionSet(CommandHandler handler, uintptr_t data);
 
 }  // namespace rt

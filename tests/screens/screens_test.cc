@@ -10,6 +10,8 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/open_file_list.h"
+#include "data/record_buffers.h"
+#include "expr/evaluate.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "params/definition_files.h"
@@ -221,6 +223,62 @@ TEST_F(ScreensTest, OpenFilesFollowTheirWindow) {
   EXPECT_EQ(unknown.code, err::FileOpening);
   EXPECT_FALSE(unknown.pushed);
   EXPECT_EQ(ErrorTextNow(), "NOFILE");
+}
+
+// A window that becomes current again gets its record back, and the file
+// stands on it again: a save from it writes the record it shows.
+TEST_F(ScreensTest, WindowsKeepTheirRecordWhileAnotherIsCurrent) {
+  ASSERT_EQ(defineFile(1, T("CLIENTS"), Bytes(folder_.path())), 0);
+  ASSERT_EQ(defineField(T("CODE"), 3, 'N'), 0);
+  ASSERT_EQ(defineField(T("NAME"), 5, 'A'), 0);
+  File("C.PAN", FieldLine(2, 2, 1, 1, 3, 'N') + FieldLine(3, 2, 1, 2, 5, 'A'));
+  ASSERT_EQ(openFile(1, 0), 0);
+  for (const char* code : {"100", "200"}) {
+    clearBuffers(1, 0);
+    setField(1, 1, T(code));
+    setField(1, 2, T("was"));
+    ASSERT_EQ(insertRecord(1), 0);
+  }
+  ASSERT_EQ(Open("C", 1), 0);
+  const uint16_t a = CurrentWindowIndex();
+  ASSERT_EQ(readByKey(1, 1, T("100"), 0), 0);
+  setField(1, 2, T("typed"));  // A's unsaved change
+  ASSERT_EQ(Open("C", 1), 0);
+  const uint16_t b = CurrentWindowIndex();
+  ASSERT_EQ(readByKey(1, 1, T("200"), 0), 0);
+  SelectScreenWindow(a);
+  EXPECT_EQ(Str(readField(1, 2)), "typed");
+  ASSERT_EQ(updateRecord(1), 0);
+  SelectScreenWindow(b);
+  EXPECT_EQ(Str(readField(1, 1)), "200");
+  ASSERT_EQ(readByKey(1, 1, T("100"), 0), 0);
+  EXPECT_EQ(Str(readField(1, 2)), "typed");
+  ASSERT_EQ(readByKey(1, 1, T("200"), 0), 0);
+  EXPECT_EQ(Str(readField(1, 2)), "was");
+}
+
+// A return assignment waits in the window that opened the lookup, and goes
+// with it; SET$ item 1 may copy a variable into the saved values.
+TEST_F(ScreensTest, ReturnAssignmentsAndSetStatements) {
+  File("O.PAN", FieldLine(2, 2, 0, 0, 4, 'A') + FieldLine(3, 2, 0, 0, 4, 'A'));
+  File("O.PPN", "01 SET$=\"X$='abcdefgh';'SCRBACK=X$',Y=7\"\r\n");
+  ASSERT_EQ(Open("O"), 0);
+  const uint16_t opener = CurrentWindowIndex();
+  EXPECT_EQ(ScrBack(), 0);
+  EXPECT_EQ(ScreenWindowAt(opener)->buffer.substr(8, 8), "abcdefgh");
+  EXPECT_EQ(RunSetStatement(2), 0);
+  EXPECT_EQ(evaluateInteger(T("Y")), 7);
+  CurrentGeometry() = ScreenGeometry{40, 10, 0, 1, 1, 0};
+  ASSERT_EQ(CreateScreenWindow(3, 0, T("")).code, 0);
+  ScreenRequest lookup;
+  lookup.file = T("O");
+  lookup.screen = 1;
+  lookup.return_assignment = T("CODE{CLIENTS}:_NAME$");
+  ASSERT_EQ(OpenScreen(lookup), 0);
+  EXPECT_EQ(ScreenWindowAt(opener)->pending_assignment, "CODE{CLIENTS}:_NAME$");
+  EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->pending_assignment, "");
+  EXPECT_EQ(ScreenActionSet(nullptr, 5), 0);
+  EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->data, 5u);
 }
 
 // Random screen files: no crash, nothing left registered or on the
