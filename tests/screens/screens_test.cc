@@ -18,6 +18,7 @@
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
+#include "foundation/text.h"
 #include "platform/front_end.h"
 #include "platform/headless.h"
 #include "platform/windows.h"
@@ -231,30 +232,42 @@ TEST_F(ScreensTest, WindowsKeepTheirRecordWhileAnotherIsCurrent) {
   ASSERT_EQ(defineFile(1, T("CLIENTS"), Bytes(folder_.path())), 0);
   ASSERT_EQ(defineField(T("CODE"), 3, 'N'), 0);
   ASSERT_EQ(defineField(T("NAME"), 5, 'A'), 0);
+  KeyParts code_key;
+  code_key.count = 1;
+  code_key.part[0] = KeyPart{0, 3};
+  ASSERT_EQ(defineKey(1, code_key), 0);
   File("C.PAN", FieldLine(2, 2, 1, 1, 3, 'N') + FieldLine(3, 2, 1, 2, 5, 'A'));
   ASSERT_EQ(openFile(1, 0), 0);
   for (const char* code : {"100", "200"}) {
     clearBuffers(1, 0);
+    AreaMark mark;
     setField(1, 1, T(code));
     setField(1, 2, T("was"));
     ASSERT_EQ(insertRecord(1), 0);
   }
+  const auto field = [](uint16_t n) {
+    AreaMark mark;
+    return Str(TrimText(readField(1, n), 3));
+  };
   ASSERT_EQ(Open("C", 1), 0);
   const uint16_t a = CurrentWindowIndex();
   ASSERT_EQ(readByKey(1, 1, T("100"), 0), 0);
-  setField(1, 2, T("typed"));  // A's unsaved change
+  {
+    AreaMark mark;
+    setField(1, 2, T("typed"));  // A's unsaved change
+  }
   ASSERT_EQ(Open("C", 1), 0);
   const uint16_t b = CurrentWindowIndex();
   ASSERT_EQ(readByKey(1, 1, T("200"), 0), 0);
   SelectScreenWindow(a);
-  EXPECT_EQ(Str(readField(1, 2)), "typed");
+  EXPECT_EQ(field(2), "typed");
   ASSERT_EQ(updateRecord(1), 0);
   SelectScreenWindow(b);
-  EXPECT_EQ(Str(readField(1, 1)), "200");
+  EXPECT_EQ(field(1), "200");
   ASSERT_EQ(readByKey(1, 1, T("100"), 0), 0);
-  EXPECT_EQ(Str(readField(1, 2)), "typed");
+  EXPECT_EQ(field(2), "typed");
   ASSERT_EQ(readByKey(1, 1, T("200"), 0), 0);
-  EXPECT_EQ(Str(readField(1, 2)), "was");
+  EXPECT_EQ(field(2), "was");
 }
 
 // A return assignment waits in the window that opened the lookup, and goes
