@@ -146,7 +146,9 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   const TextSlice bounds = value(param::Bounds);
   const uint16_t first = NamePosition(names, TrimText(ListItem(bounds, ',', 1), 3));
   const uint16_t last = NamePosition(names, TrimText(ListItem(bounds, ',', 2), 3));
-  if (first != 0 && last >= first) {  // both found, in order
+  screen.first_line = source.first_line;
+  screen.last_line = source.last_line;
+  if (screen.first_line == 0 && first != 0 && last >= first) {  // both found, in order
     screen.first_line = first;
     screen.last_line = last;
   }

@@ -21,6 +21,8 @@ struct ScreenSource {
   std::vector<ScreenField> fields;  // row, column, file, field, width (display_width), type
   uint8_t main_file = 0;
   uint8_t screen_status = 0;  // the low byte of _SCRSTAT at the opening
+  uint16_t first_line = 0;    // a line area of its own; else BOUNDS$ gives it
+  uint16_t last_line = 0;
   ScreenGeometry geometry;
 };
 
