@@ -100,7 +100,9 @@ TEST_F(InlineFieldsTest, RandomTextsNeverCrash) {
     }
     InlineScreen s;
     const Code code = ReadInlineFields(Bytes(text), rng() % 2 == 0, &s);
-    if (code == 0) ASSERT_EQ(s.labels.size(), s.source.fields.size()) << text;
+    if (code == 0) {
+      ASSERT_EQ(s.labels.size(), s.source.fields.size()) << text;
+    }
   }
   ClearErrors();
 }
