@@ -168,6 +168,32 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
   }
 }
 
+// The order header screen, opened by a RUN action: a date field, a
+// read-only total and a check box (the sample's start-up file sets _AUXSTAT
+// bit 16).
+TEST(SampleScreens, OrderScreenFromARunAction) {
+  SampleCopy app;
+  const std::string lines = app.root / "orders.txt";
+  WriteFile(lines, "1001|7|20261212|O|250.75\n");
+  ASSERT_EQ(testsupport::RunProgram(CORVANE_DATA_BIN, app.data,
+                                    {"import", "orders", lines, "--app", "."})
+                .exit_code,
+            0);
+  const RunResult r =
+      RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,40,8,3"}, "dump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  const size_t title_end = r.out.find('\n');
+  ASSERT_NE(title_end, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(title_end + 1),
+            "label 4083 \"Number:\"\nlabel 4123 \"Client:\"\nlabel 4165 \"Date:\"\n"
+            "label 4203 \"Status:\"\nlabel 4244 \"Total:\"\nlabel 4284 \"Print:\"\n"
+            "field 2000 \"1001\" enabled\nfield 2001 \"7\" enabled\n"
+            "field 2002 \"20261212\" enabled\nfield 2003 \"O\" enabled\n"
+            "field 2004 \"250.75\" read-only\nfield 2005 \"\" enabled unchecked\n"
+            "focus 2000\nend\n");
+}
+
 // A kind word the runtime does not handle, or no kind word at all, is
 // "Process not defined"; a kind with nothing to do is quiet.
 TEST(SampleMenus, AnActionOfNoDefinedKindIsShownAndItsMenuStaysOpen) {
