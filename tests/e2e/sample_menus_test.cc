@@ -141,15 +141,15 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
     std::string dump;
   } cases[] = {
       {{"Sales", "Customers"},
-       "label 4085 \"Code:\"\nlabel 4125 \"Name:\"\nlabel 4162 \"Address:\"\n"
-       "label 4205 \"City:\"\nlabel 4244 \"Phone:\"\nlabel 4282 \"Balance:\"\n"
-       "label 4323 \"Credit:\"\nfield 2000 \"7\" enabled\nfield 2001 \"ACME Trading\" enabled\n"
+       "label 4055 \"Code:\"\nlabel 4080 \"Name:\"\nlabel 4102 \"Address:\"\n"
+       "label 4130 \"City:\"\nlabel 4154 \"Phone:\"\nlabel 4177 \"Balance:\"\n"
+       "label 4203 \"Credit:\"\nfield 2000 \"7\" enabled\nfield 2001 \"ACME Trading\" enabled\n"
        "field 2002 \"1 Main St\" enabled\nfield 2003 \"Springfield\" enabled\n"
        "field 2004 \"555-0100\" enabled\nfield 2005 \"1250.5\" read-only\n"
        "field 2006 \"5000\" enabled\nfocus 2000\nend\n"},
       {{"Stock", "Articles"},
-       "label 4085 \"Code:\"\nlabel 4121 \"Descript.:\"\nlabel 4163 \"Family:\"\n"
-       "label 4204 \"Price:\"\nlabel 4244 \"Stock:\"\nfield 2000 \"A-100\" enabled\n"
+       "label 4055 \"Code:\"\nlabel 4076 \"Descript.:\"\nlabel 4103 \"Family:\"\n"
+       "label 4129 \"Price:\"\nlabel 4154 \"Stock:\"\nfield 2000 \"A-100\" enabled\n"
        "field 2001 \"Oak chair\" enabled\nfield 2002 \"FURN\" enabled\n"
        "field 2003 \"89.9\" enabled\nfield 2004 \"12\" read-only\nfocus 2000\nend\n"},
   };
@@ -180,14 +180,14 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
                 .exit_code,
             0);
   const RunResult r =
-      RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,40,8,3"}, "dump\n");
+      RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,25,8,3"}, "dump\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   const size_t title_end = r.out.find('\n');
   ASSERT_NE(title_end, std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(title_end + 1),
-            "label 4083 \"Number:\"\nlabel 4123 \"Client:\"\nlabel 4165 \"Date:\"\n"
-            "label 4203 \"Status:\"\nlabel 4244 \"Total:\"\nlabel 4284 \"Print:\"\n"
+            "label 4053 \"Number:\"\nlabel 4078 \"Client:\"\nlabel 4105 \"Date:\"\n"
+            "label 4128 \"Status:\"\nlabel 4154 \"Total:\"\nlabel 4179 \"Print:\"\n"
             "field 2000 \"1001\" enabled\nfield 2001 \"7\" enabled\n"
             "field 2002 \"20261212\" enabled\nfield 2003 \"O\" enabled\n"
             "field 2004 \"250.75\" read-only\nfield 2005 \"\" enabled unchecked\n"
