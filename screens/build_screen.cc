@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint16_t kRelationGroup = 7;
 constexpr uint32_t kMaxBytes = 65535;
+constexpr uint16_t kKeepVariableType = 1024;  // _COMPAT: "V" fields stay "V"
 
 bool IsTextType(char type) { return type != 0 && std::string_view(kTextTypes).find(type) != std::string_view::npos; }
 
@@ -52,6 +53,15 @@ std::string CompletedNames(TextSlice names, const std::vector<ScreenField>& fiel
     list.append(name.ptr, name.len);
   }
   return list;
+}
+
+// True when one of the first n items is missing or empty.
+bool HasUnnamedField(TextSlice names, size_t n) {
+  if (ListCount(names, ',') < n) return true;
+  for (uint16_t i = 1; i <= n; i++) {
+    if (TrimText(ListItem(names, ',', i), 3).empty()) return true;
+  }
+  return false;
 }
 
 // The 1-based position of a name in a comma list (quote-aware, trimmed).
@@ -120,7 +130,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
 
   // Every field gets a name; the completed list goes in front of the block.
   TextSlice names = parameter(param::Fd);
-  if (ListCount(names, ',') < screen.fields.size()) {
+  if (HasUnnamedField(names, screen.fields.size())) {
     const std::string completed = CompletedNames(names, screen.fields);
     AreaMark inner;
     const TextSlice prefix = JoinText(ParameterName(param::Fd), T("=\""), MakeText(completed.data(), static_cast<uint32_t>(completed.size())));
@@ -204,6 +214,11 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
     const int16_t width = ListItemInt(widths, ',', i);
     const int16_t type = ListItemInt(types, ',', i);
     if (type > 0 && type < 256) f.type = static_cast<char>(type);
+    // "V" takes its kind from its variable: text for a "$" name, else a
+    // number.
+    if (f.type == 'V' && !SysIntTest(sysvar::Compat, kKeepVariableType) && !name.empty()) {
+      f.type = name.ptr[name.len - 1] == '$' ? 'A' : 'N';
+    }
     Bind(f, PartText(screen, Keep(screen, filedefs, i)), name, screen);
     f.edit_length = f.display_width;
     f.value_length = f.type == 'D' ? std::min<uint16_t>(f.display_width, 8) : f.display_width;

@@ -100,10 +100,15 @@ class ScreensTest : public DefinitionsTest {
 TEST_F(ScreensTest, NamesLengthsOrderAndControls) {
   File("S.PAN", Label(1, 1, "<  Title") + Label(2, 2, "First:") + FieldLine(2, 10, 0, 0, 6, 'A') +
                     FieldLine(3, 10, 0, 0, 10, 'D') + FieldLine(4, 10, 0, 0, 5, '2') +
-                    FieldLine(5, 10, 0, 0, 4, 'N'));
-  File("S.PPN", "01 FD$=A$\r\n01 EDIT$=_SCRF3#:HIDDEN$=_SCRF4#:NOEDIT$=_SCRF2$\r\n");
+                    FieldLine(5, 10, 0, 0, 4, 'N') + FieldLine(6, 10, 0, 0, 4, 'V') +
+                    FieldLine(7, 10, 0, 0, 4, 'V'));
+  File("S.PPN",
+       "01 FD$=A$,,,,V$,V#\r\n01 EDIT$=_SCRF3#:HIDDEN$=_SCRF4#:NOEDIT$=_SCRF2$\r\n");
   ASSERT_EQ(Open("S"), 0) << ErrorTextNow();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"A$", "_SCRF2$", "_SCRF3#", "_SCRF4#"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"A$", "_SCRF2$", "_SCRF3#", "_SCRF4#", "V$", "V#"}));
+  EXPECT_EQ(Field(5).type, 'A');  // "V": the variable's kind
+  EXPECT_EQ(Field(6).type, 'N');
   const ScreenField date = Field(2);
   EXPECT_EQ(date.edit_length, 10);
   EXPECT_EQ(date.value_length, 8);
@@ -112,11 +117,11 @@ TEST_F(ScreensTest, NamesLengthsOrderAndControls) {
   EXPECT_EQ(Field(1).edit_order, 1);  // not named: its own number
   EXPECT_EQ(Field(4).edit_order, 81);
   EXPECT_EQ(Field(1).value_offset + 6, Field(2).value_offset);
-  EXPECT_EQ(Controls(), (std::vector<int>{1, 2, 3}));  // the hidden field has none
+  EXPECT_EQ(Controls(), (std::vector<int>{1, 2, 3, 5, 6}));  // the hidden field has none
   EXPECT_EQ(platform::WindowText(TopWindow()).rfind(" Title  |  ", 0), 0u);
   EXPECT_NE(platform::Control(TopWindow(), 4000 + 2 + 2 * 40), 0u);  // the label
   EXPECT_EQ(Field(0).status, err::DataOutBound);
-  EXPECT_EQ(Field(5).status, err::DataOutBound);
+  EXPECT_EQ(Field(7).status, err::DataOutBound);
 }
 
 TEST_F(ScreensTest, LineAreaFromBoundsOnlyWhenBothNamesFoundInOrder) {
