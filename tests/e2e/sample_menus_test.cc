@@ -198,11 +198,14 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
 // "Process not defined"; a kind with nothing to do is quiet.
 TEST(SampleMenus, AnActionOfNoDefinedKindIsShownAndItsMenuStaysOpen) {
   SampleCopy app;
-  WriteFile(app.data + "/CORVA-I.PMT", "Odd,Accept X\r\nWeird,Frobnicate X\r\nQuiet,PrcExec X\r\n");
-  const Captions menu{"Odd", "Weird", "Quiet"};
+  WriteFile(app.data + "/CORVA-I.PMT",
+            "Odd,Accept X\r\nWeird,Frobnicate X\r\nQuiet,PrcExec X\r\nGone,MantMain NOSCREEN,1\r\n");
+  const Captions menu{"Odd", "Weird", "Quiet", "Gone"};
   const std::string undefined = ErrorBox("BADINPUTDATA: Process not defined");
-  const std::string errors[] = {undefined, undefined, ""};
-  for (int i = 0; i < 3; i++) {
+  // A window whose screen file is missing is shown once and closed again.
+  const std::string errors[] = {undefined, undefined, "",
+                                ErrorBox("File Not Found: NOSCREEN.PAN")};
+  for (int i = 0; i < 4; i++) {
     const RunResult r = app.Script("press \"" + menu[i] + "\"\ndump\n");
     EXPECT_EQ(r.exit_code, 0) << menu[i];
     EXPECT_EQ(r.err, errors[i]) << menu[i];
