@@ -27,15 +27,15 @@ Code ApplyState(TextSlice state) {
   return 0;
 }
 
-// The file an item names: its number, or its name; 0 for none.
-uint8_t ItemFile(TextSlice item) {
+}  // namespace
+
+uint8_t FileOfItem(TextSlice item) {
+  item = TrimText(item, 3);
   if (item.empty()) return 0;
   const int16_t number = TextToInt(item);
   if (number > 0) return number <= fileCount() ? static_cast<uint8_t>(number) : 0;
   return fileNumber(item);
 }
-
-}  // namespace
 
 FileListResult OpenFileList(TextSlice list) {
   AreaMark mark;
@@ -56,7 +56,7 @@ FileListResult OpenFileList(TextSlice list) {
   const uint16_t n = ListCount(list, ',');
   for (uint16_t i = 1; i <= n; i++) {
     const TextSlice item = TrimText(ListItem(list, ',', i), 3);
-    const uint8_t file = ItemFile(TrimText(ListItem(item, ';', 1), 3));
+    const uint8_t file = FileOfItem(ListItem(item, ';', 1));
     if (file == 0) return FileListResult{SetErrorText(err::FileOpening, item, false), false};
     const TextSlice mode_text = TrimText(ListItem(item, ';', 2), 3);
     uint8_t mode = mode_text.empty() ? (i < n ? kReadOnlyMode : 0)

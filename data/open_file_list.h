@@ -16,6 +16,10 @@ namespace rt {
 
 inline constexpr uint16_t kOpenFileStates = 33;
 
+// The data file a list item names: its number, or its name (trimmed); 0 for
+// none.
+uint8_t FileOfItem(TextSlice item);
+
 struct FileListResult {
   Code code = 0;
   bool pushed = false;  // a state was kept, which a "RESTORE" must remove

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/dictionary.h"
+#include "data/open_file_list.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/lists.h"
@@ -71,14 +72,6 @@ uint16_t NamePosition(TextSlice list, TextSlice name) {
     if (CompareText(TrimText(ListItem(list, ',', i), 3), name) == 0) return i;
   }
   return 0;
-}
-
-uint8_t FileOfItem(TextSlice item) {
-  item = TrimText(item, 3);
-  if (item.empty()) return 0;
-  const int16_t number = TextToInt(item);
-  if (number > 0) return number <= fileCount() ? static_cast<uint8_t>(number) : 0;
-  return fileNumber(item);
 }
 
 Code BadField(uint16_t n, TextSlice text) {
