@@ -1,13 +1,13 @@
 #include "maint/maint_windows.h"
 
 #include "data/data_files.h"
+#include "data/record_buffers.h"
+#include "format/field_format.h"
 #include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
-#include "format/field_format.h"
-#include "data/record_buffers.h"
 #include "platform/windows.h"
 #include "screens/geometry.h"
 #include "screens/open_screen.h"
@@ -80,6 +80,8 @@ Code MantWindow(TextSlice arguments, uint16_t) {
   return 0;
 }
 
-Code DocumentEntry(TextSlice) { return FeatureRemoved("DocumentEntry"); }
+Code DocumentEntry(TextSlice) {
+  return FeatureRemoved("DocumentEntry");
+}
 
 }  // namespace rt

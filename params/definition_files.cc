@@ -35,7 +35,9 @@ constexpr std::array<LineLayout, 7> kLayouts{{
 
 constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
-const LineLayout& LayoutOf(uint16_t kind) { return kLayouts[kind < kLayouts.size() ? kind : 0]; }
+const LineLayout& LayoutOf(uint16_t kind) {
+  return kLayouts[kind < kLayouts.size() ? kind : 0];
+}
 
 // The key's value; kNoKey when its characters are not decimal digits.
 uint32_t LineKey(TextSlice line, const LineLayout& layout) {

@@ -84,6 +84,8 @@ Code OpenParameterBlock(TextSlice file, uint16_t kind, uint16_t key) {
   return EnvPush(kParameterStack, T("")) == 0 ? 0 : err::StrOutBound;
 }
 
-void PopParameterBlock() { EnvPop(kParameterStack); }
+void PopParameterBlock() {
+  EnvPop(kParameterStack);
+}
 
 }  // namespace rt

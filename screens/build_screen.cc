@@ -24,7 +24,9 @@ constexpr uint16_t kRelationGroup = 7;
 constexpr uint32_t kMaxBytes = 65535;
 constexpr uint16_t kKeepVariableType = 1024;  // _COMPAT: "V" fields stay "V"
 
-bool IsTextType(char type) { return type != 0 && std::string_view(kTextTypes).find(type) != std::string_view::npos; }
+bool IsTextType(char type) {
+  return type != 0 && std::string_view(kTextTypes).find(type) != std::string_view::npos;
+}
 
 // A text kept in the screen's texts.
 BlockPart KeepText(ScreenDef& screen, TextSlice text) {
@@ -78,8 +80,8 @@ Code BadField(uint16_t n, TextSlice text) {
   AreaMark mark;
   const TextSlice message = MessageText(T("0017"));
   const TextSlice filled = ReplaceText(message, T("%s"), FormatText(8, "%u", n), true);
-  return SetErrorText(err::DataOutBound,
-                      JoinText(filled, T(""), text.is_error() ? T("") : text), false);
+  return SetErrorText(err::DataOutBound, JoinText(filled, T(""), text.is_error() ? T("") : text),
+                      false);
 }
 
 // Binds field i: FILEDEF$ item (a field reference, else "file;field"), or by
@@ -126,7 +128,9 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   if (HasUnnamedField(names, screen.fields.size())) {
     const std::string completed = CompletedNames(names, screen.fields);
     AreaMark inner;
-    const TextSlice prefix = JoinText(ParameterName(param::Fd), T("=\""), MakeText(completed.data(), static_cast<uint32_t>(completed.size())));
+    const TextSlice prefix =
+        JoinText(ParameterName(param::Fd), T("=\""),
+                 MakeText(completed.data(), static_cast<uint32_t>(completed.size())));
     screen.block.assign(View(prefix));
     screen.block += "\":";
   }
@@ -142,7 +146,8 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   if (count > kMaxScreenFields) {
     return SetErrorText(err::ScreenStructError, FormatText(40, "%u fields", count), false);
   }
-  const uint8_t main_from_list = FileOfItem(ListItem(filedefs, ',', static_cast<uint16_t>(count + 1)));
+  const uint8_t main_from_list =
+      FileOfItem(ListItem(filedefs, ',', static_cast<uint16_t>(count + 1)));
   screen.main_file = main_from_list != 0 ? main_from_list : source.main_file;
   screen.fields.resize(count);
 
@@ -158,10 +163,9 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   const int16_t begin = ParameterInt(param::BeginFld, 0, own);
   screen.begin_field = static_cast<uint16_t>(begin > 1 ? begin - 1 : 0);
   screen.build_mark = EnvCount(kRelationGroup);
-  screen.index_option = (ParameterInt(param::UnicNdx, 0, own) != 0 ||
-                         ParameterInt(param::AutoNdx, 0, own) != 0)
-                            ? 2
-                            : 0;
+  screen.index_option =
+      (ParameterInt(param::UnicNdx, 0, own) != 0 || ParameterInt(param::AutoNdx, 0, own) != 0) ? 2
+                                                                                               : 0;
   screen.key_map = static_cast<uint8_t>(ParameterInt(param::KeyMap, 0, own));
   SysIntSet(sysvar::KeyMap, screen.key_map);
   const int16_t attributes = ParameterInt(param::MaxIdsAttr, 0, own);

@@ -12,7 +12,7 @@ namespace rt {
 
 // _SCRSTAT bits the build reads.
 namespace scrstat {
-inline constexpr uint16_t kInline = 2;     // an inline field dialog: Field() gives 124
+inline constexpr uint16_t kInline = 2;      // an inline field dialog: Field() gives 124
 inline constexpr uint16_t kBindByName = 4;  // fields named like main-file fields bind to them
 }  // namespace scrstat
 

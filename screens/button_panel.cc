@@ -18,7 +18,9 @@ constexpr int32_t kDefaultWidth = 200;
 constexpr int32_t kDefaultHeight = 50;
 constexpr int32_t kGap = 6;
 
-int32_t Shrunk(int32_t size) { return std::max(size * 9 / 10, 1); }
+int32_t Shrunk(int32_t size) {
+  return std::max(size * 9 / 10, 1);
+}
 
 // The caption without a trailing "/#n".
 TextSlice Caption(TextSlice item) {
@@ -103,8 +105,8 @@ uint16_t AddButtonPanel(WindowHandle parent, TextSlice items, int32_t first_id, 
     wanted.class_name = platform::kButtonClass;
     const TextSlice caption = Caption(ListItem(items, ',', static_cast<uint16_t>(i + 1)));
     wanted.text = View(Unquote(caption));
-    wanted.style = platform::style::kChild | platform::style::kVisible |
-                   platform::style::kTabStop | platform::style::kButtonPush;
+    wanted.style = platform::style::kChild | platform::style::kVisible | platform::style::kTabStop |
+                   platform::style::kButtonPush;
     wanted.rect = platform::Rect{left + p.gap_x / 2 + column * (p.button_width + p.gap_x),
                                  top + p.gap_y / 2 + row * (p.button_height + p.gap_y),
                                  p.button_width, p.button_height};

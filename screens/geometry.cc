@@ -19,9 +19,15 @@ uint16_t SizeItem(int16_t item, uint16_t fallback) {
 
 }  // namespace
 
-void SetDefaultGeometry(const ScreenGeometry& geometry) { default_geometry = geometry; }
-const ScreenGeometry& DefaultGeometry() { return default_geometry; }
-ScreenGeometry& CurrentGeometry() { return current_geometry; }
+void SetDefaultGeometry(const ScreenGeometry& geometry) {
+  default_geometry = geometry;
+}
+const ScreenGeometry& DefaultGeometry() {
+  return default_geometry;
+}
+ScreenGeometry& CurrentGeometry() {
+  return current_geometry;
+}
 
 ScreenGeometry GeometryFromParameters(const ScreenGeometry& defaults) {
   ScreenGeometry g;

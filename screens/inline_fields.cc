@@ -132,7 +132,8 @@ Code ReadInlineFields(TextSlice text, bool one_line, InlineScreen* out) {
       f.column = column;
       if (l.row == 0) {  // the label ends just before its field
         l.row = row;
-        l.column = static_cast<uint16_t>(std::max<int>(column - static_cast<int>(l.text.size()), 1));
+        l.column =
+            static_cast<uint16_t>(std::max<int>(column - static_cast<int>(l.text.size()), 1));
       }
       placed[i - 1] = true;
     } else if (l.row != 0) {

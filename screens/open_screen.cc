@@ -4,8 +4,11 @@
 #include <string>
 
 #include "data/dictionary.h"
-#include "expr/evaluate.h"
 #include "data/open_file_list.h"
+#include "expr/evaluate.h"
+#include "format/clock.h"
+#include "format/date_display.h"
+#include "format/dates.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/lists.h"
@@ -13,9 +16,6 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
-#include "format/clock.h"
-#include "format/date_display.h"
-#include "format/dates.h"
 #include "params/definition_files.h"
 #include "params/parameter_blocks.h"
 #include "params/parameter_names.h"
@@ -155,8 +155,8 @@ Code OpenScreen(const ScreenRequest& r) {
   SysIntSetBits(sysvar::ScrStat, kOpeningBits, false);
   // A key name of its own, or the file and screen number: "AB1;2" and
   // "AB;12" stay apart.
-  const TextSlice key = r.key_name.empty() ? FormatText(80, "%s;%u", CText(r.file), r.screen)
-                                           : CopyText(r.key_name);
+  const TextSlice key =
+      r.key_name.empty() ? FormatText(80, "%s;%u", CText(r.file), r.screen) : CopyText(r.key_name);
   const TextSlice pan = DefinitionFileName(r.file, defext::Pan);
   const LineLoad lines = LoadKeyedLines(pan, linekind::Screen, r.screen, kLineQueue);
   if (lines.code == err::Any) return SetErrorText(err::FileNotFound, pan, false);
@@ -204,7 +204,8 @@ Code OpenScreen(const ScreenRequest& r) {
   // One open-file state per window, put back when it closes; an empty
   // OPEN$ opens just the main file, or changes nothing.
   AreaMark files;
-  TextSlice list = ParameterValue(param::Open, 0, MakeText(screen->block.data(), static_cast<uint32_t>(screen->block.size())));
+  TextSlice list = ParameterValue(
+      param::Open, 0, MakeText(screen->block.data(), static_cast<uint32_t>(screen->block.size())));
   if (list.empty() && screen->main_file != 0) list = FormatText(8, "%u", screen->main_file);
   const FileListResult opened = OpenFileList(list);
   window->files_pushed = opened.pushed;

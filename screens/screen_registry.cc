@@ -1,6 +1,5 @@
-#include "screens/screen_def.h"
-
 #include "foundation/text.h"
+#include "screens/screen_def.h"
 
 namespace rt {
 
@@ -64,7 +63,11 @@ uint16_t ScreenCount() {
   return n;
 }
 
-uint16_t CurrentScreen() { return g_current; }
-void SetCurrentScreen(uint16_t index) { g_current = index; }
+uint16_t CurrentScreen() {
+  return g_current;
+}
+void SetCurrentScreen(uint16_t index) {
+  g_current = index;
+}
 
 }  // namespace rt

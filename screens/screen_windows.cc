@@ -6,12 +6,12 @@
 #include "data/dictionary.h"
 #include "data/open_file_list.h"
 #include "data/record_buffers.h"
-#include "foundation/system_variable_numbers.h"
-#include "foundation/tables.h"
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
+#include "foundation/system_variable_numbers.h"
+#include "foundation/tables.h"
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/geometry.h"
@@ -59,7 +59,9 @@ bool MoveAmongButtons(platform::WindowId window, uintptr_t key) {
   return true;
 }
 
-uint16_t IndexOf(const ScreenWindow* w) { return static_cast<uint16_t>(w - g_windows.data()); }
+uint16_t IndexOf(const ScreenWindow* w) {
+  return static_cast<uint16_t>(w - g_windows.data());
+}
 
 // Where the record pair lies in a window's buffer.
 size_t RecordsAt(const ScreenWindow& w) {
@@ -183,8 +185,7 @@ ScreenWindow* ScreenWindowAt(uint16_t index) {
   return &g_windows[index];
 }
 
-void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release,
-                      uintptr_t data) {
+void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release, uintptr_t data) {
   ScreenWindow* w = ScreenWindowAt(index);
   if (w == nullptr) return;
   w->handler = handler;
@@ -208,7 +209,9 @@ Code CloseScreenWindow(WindowHandle window) {
   return 0;
 }
 
-uint16_t CurrentWindowIndex() { return g_current; }
+uint16_t CurrentWindowIndex() {
+  return g_current;
+}
 
 void SelectScreenWindow(uint16_t index) {
   ScreenWindow* in = ScreenWindowAt(index);

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "foundation/text_slice.h"
@@ -46,7 +45,7 @@ struct ScreenWindow {
   uint16_t flags = 0;
   CommandHandler handler = nullptr;
   ReleaseHook release = nullptr;
-  uintptr_t data = 0;  // the handler's
+  uintptr_t data = 0;           // the handler's
   uint16_t screen = kNoScreen;  // the screen shown, once OpenScreen has run
   bool files_pushed = false;    // an open-file state to put back at the close
   // Values, saved values and the main file's two record buffers, which hold
@@ -73,8 +72,7 @@ ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice t
 ScreenWindow* ScreenWindowOf(WindowHandle window);
 ScreenWindow* ScreenWindowAt(uint16_t index);
 // Sets the window's action handler and release hook.
-void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release,
-                      uintptr_t data);
+void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release, uintptr_t data);
 // Runs a command through the window's handler; an error of 128 or more is
 // shown. Gives the handler's code (163 without one).
 Code RunWindowCommand(WindowHandle window, uint16_t command);

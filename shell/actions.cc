@@ -19,7 +19,9 @@ ActionHandler installed_handler = nullptr;
 
 namespace {
 
-char ActionSeparator(TextSlice text) { return FindChar(text, ' ', false) != NotFound ? ' ' : ','; }
+char ActionSeparator(TextSlice text) {
+  return FindChar(text, ' ', false) != NotFound ? ' ' : ',';
+}
 
 uint16_t KindOf(TextSlice text) {
   return ListFind(T(kActionKinds), ListItem(text, ActionSeparator(text), 1), ',');
@@ -47,7 +49,9 @@ TextSlice QualifyAction(TextSlice text, uint16_t kind) {
   return mark.Result(JoinText(word, T(" "), text));
 }
 
-void InstallActionHandler(ActionHandler handler) { installed_handler = handler; }
+void InstallActionHandler(ActionHandler handler) {
+  installed_handler = handler;
+}
 
 Code DispatchAction(TextSlice text, ActionHandler fallback) {
   if (installed_handler == nullptr) installed_handler = fallback;

@@ -27,8 +27,12 @@ inline constexpr const char kActionKinds[] =
     "Report,Reorg,Copy,FileTrans,Help,Perform,FontSet,WizzSelect,ExpEval";
 
 // Packed action code: kind x 65536 + an error code (163 for an unknown kind).
-inline uint16_t ActionKind(uint32_t packed) { return static_cast<uint16_t>(packed >> 16); }
-inline Code ActionError(uint32_t packed) { return static_cast<Code>(packed & 0xFFFF); }
+inline uint16_t ActionKind(uint32_t packed) {
+  return static_cast<uint16_t>(packed >> 16);
+}
+inline Code ActionError(uint32_t packed) {
+  return static_cast<Code>(packed & 0xFFFF);
+}
 
 using ActionHandler = Code (*)(uint32_t packed, TextSlice arguments);
 

@@ -132,9 +132,9 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
   EXPECT_EQ(fresh.exit_code, 0);
   EXPECT_EQ(fresh.err, "");
   EXPECT_TRUE(std::filesystem::exists(app.data + "/DATA/clients.FD"));
-  ASSERT_EQ(import("clients", "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n")
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      import("clients", "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n").exit_code,
+      0);
   ASSERT_EQ(import("articles", "A-100|Oak chair|FURN|89.9|12\n").exit_code, 0);
   struct Case {
     Captions presses;
@@ -175,10 +175,10 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
   SampleCopy app;
   const std::string lines = app.root / "orders.txt";
   WriteFile(lines, "1001|7|20261212|O|250.75\n");
-  ASSERT_EQ(testsupport::RunProgram(CORVANE_DATA_BIN, app.data,
-                                    {"import", "orders", lines, "--app", "."})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      testsupport::RunProgram(CORVANE_DATA_BIN, app.data, {"import", "orders", lines, "--app", "."})
+          .exit_code,
+      0);
   const RunResult r =
       RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,25,8,3"}, "dump\n");
   EXPECT_EQ(r.exit_code, 0);
@@ -198,13 +198,13 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
 // "Process not defined"; a kind with nothing to do is quiet.
 TEST(SampleMenus, AnActionOfNoDefinedKindIsShownAndItsMenuStaysOpen) {
   SampleCopy app;
-  WriteFile(app.data + "/CORVA-I.PMT",
-            "Odd,Accept X\r\nWeird,Frobnicate X\r\nQuiet,PrcExec X\r\nGone,MantMain NOSCREEN,1\r\n");
+  WriteFile(
+      app.data + "/CORVA-I.PMT",
+      "Odd,Accept X\r\nWeird,Frobnicate X\r\nQuiet,PrcExec X\r\nGone,MantMain NOSCREEN,1\r\n");
   const Captions menu{"Odd", "Weird", "Quiet", "Gone"};
   const std::string undefined = ErrorBox("BADINPUTDATA: Process not defined");
   // A window whose screen file is missing is shown once and closed again.
-  const std::string errors[] = {undefined, undefined, "",
-                                ErrorBox("File Not Found: NOSCREEN.PAN")};
+  const std::string errors[] = {undefined, undefined, "", ErrorBox("File Not Found: NOSCREEN.PAN")};
   for (int i = 0; i < 4; i++) {
     const RunResult r = app.Script("press \"" + menu[i] + "\"\ndump\n");
     EXPECT_EQ(r.exit_code, 0) << menu[i];

@@ -103,7 +103,7 @@ TEST(Startup, BadInputGetsACode) {
     int exit_code;
   };
   const Case cases[] = {
-      {{"/APNAME:" + std::string(70000, 'A')}, 146},            // command line too long
+      {{"/APNAME:" + std::string(70000, 'A')}, 146},             // command line too long
       {{"/APNAME:\xe9\xe8X"}, 164},                              // bytes above 127
       {{"/DPATH:" + std::string(400, 'd'), "/APNAME:ZZ"}, 164},  // name of 384 or more
       {{"/DPATH:..\\plainfile", "/APNAME:ZZ"}, 164},             // a file, not a folder

@@ -35,11 +35,11 @@ TEST_F(ParameterBlocksTest, NumbersNameTheirLists) {
   struct Case {
     uint16_t number;
     const char* name;
-  } cases[] = {{1, "MODULES$"},   {9, "STATMSG$"}, {10, ""},        {11, "SCREENSIZE$"},
-               {25, "KEYMAP%"},   {29, "VOIDMODE%"}, {30, ""},      {47, "BEGINFLD%"},
-               {49, ""},          {51, "FD$"},     {61, "CLEAR$"},  {67, "IK$(3)"},
-               {68, ""},          {81, "WD"},      {94, "INDEX%"},  {100, ""},
-               {116, "STRUCT$"},  {117, ""},       {0, ""}};
+  } cases[] = {{1, "MODULES$"},  {9, "STATMSG$"},   {10, ""},       {11, "SCREENSIZE$"},
+               {25, "KEYMAP%"},  {29, "VOIDMODE%"}, {30, ""},       {47, "BEGINFLD%"},
+               {49, ""},         {51, "FD$"},       {61, "CLEAR$"}, {67, "IK$(3)"},
+               {68, ""},         {81, "WD"},        {94, "INDEX%"}, {100, ""},
+               {116, "STRUCT$"}, {117, ""},         {0, ""}};
   for (const Case& c : cases) EXPECT_EQ(Str(PlainParameterName(c.number)), c.name) << c.number;
 }
 
@@ -54,8 +54,7 @@ TEST_F(ParameterBlocksTest, LookupsInABlock) {
       {51, "XFD$=1:FD$=2", "2"},       // a name starts after a separator
       {51, "FD$='A:B'", "A:B"},        // quotes keep a colon, and go
       {25, "KEYMAP%='A:B'", "'A:B'"},  // ... but stay on a "%" name
-      {51, "SET$=1 FD$=\"x y\"", "x y"},
-      {65, "IK$(1)=K1", "K1"},
+      {51, "SET$=1 FD$=\"x y\"", "x y"}, {65, "IK$(1)=K1", "K1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Value(c.number, c.block), c.value) << c.block;
   EXPECT_EQ(Value(51, "FD$=A,B,C", 2), "B");
@@ -123,7 +122,8 @@ TEST_F(ParameterBlocksTest, RandomBlocksAndFilesLeaveTheArenaAsItWas) {
   const std::string alphabet = "01 :=&/'\"$%,()FDSETKYMAP\t\r\n";
   auto text = [&](size_t max) {
     std::string s(rng() % max, ' ');
-    for (char& c : s) c = rng() % 4 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+    for (char& c : s)
+      c = rng() % 4 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
     return s;
   };
   const uint16_t env_before = EnvCount(39);

@@ -123,13 +123,10 @@ TEST_F(BracketExpansionTest, MacroFunctionExpands) {
     const char* expression;
     const char* result;
   } cases[] = {
-      {"MACRO$('A[1+1]B')", "A2B"},
-      {"MACRO$('[[X$]]')", "[Y$]"},
-      {"MACRO$('[[X$]]';128)", "Z"},
-      {"MACRO$('<[A]>';4;'A:q')", "<Q>"},
+      {"MACRO$('A[1+1]B')", "A2B"},         {"MACRO$('[[X$]]')", "[Y$]"},
+      {"MACRO$('[[X$]]';128)", "Z"},        {"MACRO$('<[A]>';4;'A:q')", "<Q>"},
       {"MACRO$(' [X$] ';8)", "Z"},  // «Y$», evaluated
-      {"MACRO$('[1+]')", "<error 147>"},
-      {"MACRO$(1)", "<error 128>"},
+      {"MACRO$('[1+]')", "<error 147>"},    {"MACRO$(1)", "<error 128>"},
       {"MACRO$('x';70000)", "<error 168>"},
   };
   for (const auto& c : cases) {

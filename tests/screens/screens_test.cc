@@ -14,11 +14,11 @@
 #include "expr/evaluate.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
-#include "params/definition_files.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
+#include "params/definition_files.h"
 #include "platform/front_end.h"
 #include "platform/headless.h"
 #include "platform/windows.h"
@@ -102,11 +102,9 @@ TEST_F(ScreensTest, NamesLengthsOrderAndControls) {
                     FieldLine(3, 10, 0, 0, 10, 'D') + FieldLine(4, 10, 0, 0, 5, '2') +
                     FieldLine(5, 10, 0, 0, 4, 'N') + FieldLine(6, 10, 0, 0, 4, 'V') +
                     FieldLine(7, 10, 0, 0, 4, 'V'));
-  File("S.PPN",
-       "01 FD$=A$,,,,V$,V#\r\n01 EDIT$=_SCRF3#:HIDDEN$=_SCRF4#:NOEDIT$=_SCRF2$\r\n");
+  File("S.PPN", "01 FD$=A$,,,,V$,V#\r\n01 EDIT$=_SCRF3#:HIDDEN$=_SCRF4#:NOEDIT$=_SCRF2$\r\n");
   ASSERT_EQ(Open("S"), 0) << ErrorTextNow();
-  EXPECT_EQ(Names(),
-            (std::vector<std::string>{"A$", "_SCRF2$", "_SCRF3#", "_SCRF4#", "V$", "V#"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A$", "_SCRF2$", "_SCRF3#", "_SCRF4#", "V$", "V#"}));
   EXPECT_EQ(Field(5).type, 'A');  // "V": the variable's kind
   EXPECT_EQ(Field(6).type, 'N');
   const ScreenField date = Field(2);
@@ -174,7 +172,8 @@ TEST_F(ScreensTest, BadDefinitionsAreRefusedWithTheirCodes) {
   ASSERT_EQ(defineFile(1, T("WIDE"), Bytes(folder_.path())), 0);
   for (int i = 0; i < 80; i++) ASSERT_EQ(defineField(Bytes("F" + std::to_string(i)), 800, 'A'), 0);
   std::string many;
-  for (int i = 1; i <= 95; i++) many += (i > 1 ? "," : "") + std::string("X") + std::to_string(i) + "$";
+  for (int i = 1; i <= 95; i++)
+    many += (i > 1 ? "," : "") + std::string("X") + std::to_string(i) + "$";
   std::string wide;
   for (int i = 1; i <= 80; i++) wide += FieldLine(1, 1, 1, i, 10, 'A');
   File("M.PAN", Label(1, 2, "only labels"));
@@ -314,8 +313,8 @@ TEST_F(ScreensTest, RandomScreenFilesLeaveNothingBehind) {
       text += line + ".\r\n";
     }
     File("Z.PAN", text);
-    File("Z.PPN", "01 FD$=A$,B#:BOUNDS$=" + std::to_string(rng() % 3) + ":SCREENSIZE$=" +
-                      std::to_string(rng() % 90) + "\r\n");
+    File("Z.PPN", "01 FD$=A$,B#:BOUNDS$=" + std::to_string(rng() % 3) +
+                      ":SCREENSIZE$=" + std::to_string(rng() % 90) + "\r\n");
     Open("Z", 0, "Z" + std::to_string(round));
     while (TopWindow() != 0) CloseScreenWindow(TopWindow());
     ASSERT_EQ(ScreenCount(), 0) << round;

@@ -105,8 +105,10 @@ TEST_F(MenusTest, ActionsParseByTheirKindWord) {
 }
 
 TEST_F(MenusTest, OneLevelOfAMenuFile) {
-  File("F.PMT", "Sales\r\n\tOrders,MantMain ORD\r\n\tInvoices\r\n\t\tPrint,Report INV\r\nExit,Help\r\n");
-  File("H.PMT", "Heading\r\nStock\r\n\tArticles,MantMain ART\r\n\tMoves,MantMain MOV\r\nExit,Help\r\n");
+  File("F.PMT",
+       "Sales\r\n\tOrders,MantMain ORD\r\n\tInvoices\r\n\t\tPrint,Report INV\r\nExit,Help\r\n");
+  File("H.PMT",
+       "Heading\r\nStock\r\n\tArticles,MantMain ART\r\n\tMoves,MantMain MOV\r\nExit,Help\r\n");
   File("P.PMT", "A\r\n\tA1,Help\r\nB\r\n\tB1,Help\r\n\tB2,Help\r\n");
   struct Case {
     const char* specification;
@@ -139,8 +141,7 @@ TEST_F(MenusTest, WindowDispatchesOnlyItsOwnEntries) {
   for (int i = 0; i < 7; i++) EnvPush(kMenuEntries, T("Report other"));
   ASSERT_EQ(OpenMenuWindow(T("F")), 0);
   const WindowHandle window = TopWindow();
-  EXPECT_EQ(Buttons(window),
-            (std::vector<std::string>{"1500 One", "1501 Two", "1502 Three"}));
+  EXPECT_EQ(Buttons(window), (std::vector<std::string>{"1500 One", "1501 Two", "1502 Three"}));
   EXPECT_EQ(platform::FocusedWindow(), platform::Control(window, 1500));
   // Entry 2 of a window whose first slot is 7 is slot 9.
   platform::ButtonClick(platform::Control(window, 1502));

@@ -17,10 +17,10 @@
 #include "platform/headless.h"
 #include "platform/message_queue.h"
 #include "platform/windows.h"
-#include "windows/app_fonts.h"
-#include "windows/message_loop.h"
 #include "tests/paths/paths_fixture.h"
 #include "tests/support/run_program.h"
+#include "windows/app_fonts.h"
+#include "windows/message_loop.h"
 
 namespace rt {
 namespace {
