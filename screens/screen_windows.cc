@@ -1,5 +1,6 @@
 #include "screens/screen_windows.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/data_files.h"
@@ -15,6 +16,7 @@
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/geometry.h"
+#include "windows/app_fonts.h"
 #include "windows/window_layer.h"
 
 namespace rt {
@@ -99,6 +101,48 @@ void RestoreRecords(ScreenWindow& w) {
   w.records_saved = false;
 }
 
+// A scroll request moves the window's contents: lines by 2 pixels, pages by
+// a character, top and bottom to the ends, clamped to the bar's range.
+void Scroll(platform::WindowId window, uintptr_t bar, intptr_t request) {
+  namespace s = platform::scroll;
+  const platform::ScrollBar state = platform::ScrollBarOf(window, bar);
+  if (!state.shown) return;
+  const CellSize cell = CurrentCellSize();
+  const int32_t page = bar == s::kHorizontal ? cell.width : cell.height;
+  int32_t target = state.position;
+  switch (request) {
+    case s::kLineUp:
+      target -= 2;
+      break;
+    case s::kLineDown:
+      target += 2;
+      break;
+    case s::kPageUp:
+      target -= page;
+      break;
+    case s::kPageDown:
+      target += page;
+      break;
+    case s::kTop:
+      target = state.min;
+      break;
+    case s::kBottom:
+      target = state.max;
+      break;
+    default:
+      return;
+  }
+  target = std::clamp(target, state.min, state.max);
+  const int32_t moved = target - state.position;
+  if (moved == 0) return;
+  for (platform::WindowId child : platform::Children(window)) {
+    platform::Rect r = platform::WindowRect(child);
+    (bar == s::kHorizontal ? r.x : r.y) -= moved;
+    platform::MoveWindow(child, r);
+  }
+  platform::SetScrollPosition(window, bar, target);
+}
+
 void FreeRecord(platform::WindowId window) {
   ScreenWindow* w = ScreenWindowOf(window);
   if (w == nullptr) return;
@@ -135,6 +179,9 @@ intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uint
     case platform::msg::kDestroy:
       FreeRecord(window);
       break;
+    case platform::msg::kScroll:
+      Scroll(window, wparam, lparam);
+      return 0;
     case platform::msg::kActivate:
       if (w != nullptr && wparam != 0) SelectScreenWindow(IndexOf(w));
       break;

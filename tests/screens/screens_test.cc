@@ -298,6 +298,26 @@ TEST_F(ScreensTest, ReturnAssignmentsAndSetStatements) {
   EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->data, 5u);
 }
 
+// A screen larger than the window scrolls its fields within the bar's range.
+TEST_F(ScreensTest, LargeScreensScroll) {
+  File("T.PAN", FieldLine(2, 2, 0, 0, 4, 'A') + FieldLine(9, 2, 0, 0, 4, 'A'));
+  ASSERT_EQ(Open("T"), 0);
+  const WindowHandle window = TopWindow();
+  platform::SetScrollRange(window, platform::scroll::kVertical, 0, 30);
+  platform::ShowScrollBar(window, platform::scroll::kVertical, true);
+  const platform::WindowId field = platform::Control(window, 2001);
+  const int32_t y = platform::WindowRect(field).y;
+  const auto scroll = [&](intptr_t request) {
+    platform::SendMessage(window, platform::msg::kScroll, platform::scroll::kVertical, request);
+    return y - platform::WindowRect(field).y;
+  };
+  EXPECT_EQ(scroll(platform::scroll::kLineDown), 2);
+  EXPECT_EQ(scroll(platform::scroll::kPageDown), 2 + 26);
+  EXPECT_EQ(scroll(platform::scroll::kBottom), 30);
+  EXPECT_EQ(scroll(platform::scroll::kLineDown), 30);  // clamped
+  EXPECT_EQ(scroll(platform::scroll::kTop), 0);
+}
+
 // Random screen files: no crash, nothing left registered or on the
 // open-file stack once the windows close.
 TEST_F(ScreensTest, RandomScreenFilesLeaveNothingBehind) {
