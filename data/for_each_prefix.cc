@@ -1,9 +1,7 @@
 // Walking the records under a key prefix, updating each after its handler.
-#include <algorithm>
-#include <string>
-
 #include "data/data_file_state.h"
 #include "data/data_files.h"
+#include "data/file_place.h"
 #include "data/record_buffers.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
@@ -15,14 +13,6 @@ namespace {
 // _RELRES, the second system variable, and the value that tells a relation
 // run the record was made for it.
 constexpr int16_t kRelResInserted = 4;
-
-struct SavedState {
-  uint16_t key;
-  Code status;
-  uint32_t position;
-  uint32_t current;
-  std::string buffers;
-};
 
 Code Walk(uint16_t file, DataFile& d, TextSlice text, uint16_t flags, PrefixHandler handler,
           void* argument) {
@@ -51,22 +41,13 @@ Code Walk(uint16_t file, DataFile& d, TextSlice text, uint16_t flags, PrefixHand
 
 Code forEachPrefix(uint16_t file, uint16_t key, TextSlice text, uint16_t flags,
                    PrefixHandler handler, void* argument) {
-  Code code;
-  DataFile* d = openState(file, true, &code);
-  if (d == nullptr) return code;
+  FilePlace saved;
+  if (Code code = SavePlace(file, &saved)) return code;
   if (Code bad = checkKey(file, key)) return bad;
-  const TextSlice pair = recordBuffer(file, buffer::kPair);
-  if (Code bad = SliceStatus(pair)) return bad;
-  SavedState saved{d->current_key, d->status, d->position, d->current,
-                   std::string(pair.ptr, pair.len)};
-  d->current_key = key;
-  code = Walk(file, *d, text, flags, handler, argument);
-  d->current_key = saved.key;
-  d->status = saved.status;
-  d->current = saved.current;
-  d->read_fault = 0;
-  d->position = currentPosition(*d, std::min(saved.position, liveCount(*d)));
-  setBuffer(file, buffer::kPair, MakeText(saved.buffers.data(), pair.len));
+  DataFile& d = *fileState(file);
+  d.current_key = key;
+  const Code code = Walk(file, d, text, flags, handler, argument);
+  RestorePlace(file, saved);
   return code;
 }
 

@@ -83,6 +83,19 @@ inline constexpr uint16_t kNumericInputMax = 20;
 // Record buffers: environment group 6 holds each file's pair, by file - 1.
 inline constexpr uint16_t kGroupRecordBuffers = 6;
 
+// Relational updates: environment group 7 holds the loaded definitions, a
+// file's definition n at slot base + n; definition numbers are two digits.
+inline constexpr uint16_t kGroupRelationUpdates = 7;
+inline constexpr uint16_t kRelationDefinitions = 100;
+
+// Record selections: slots shared by all files, selections a file holds at
+// once (the current one and the saved ones), record numbers a selection's
+// array grows by, and the records one selection may hold.
+inline constexpr uint16_t kSelectionSlots = 8;
+inline constexpr uint16_t kSelectionDepth = 3;
+inline constexpr uint16_t kSelectionGrowth = 32;
+inline constexpr uint32_t kSelectionMost = 65535;
+
 // Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
 inline constexpr uint16_t kMacroArguments = 6;
 
