@@ -110,6 +110,11 @@ TextSlice MessageText(TextSlice reference) {
   return BuiltInMessage(reference);
 }
 
+TextSlice StatusMessage(Code status) {
+  if (status == err::Ok || status > err::LastWarning) return T("");
+  return ListItem(MessageText(T("0023")), ',', status);
+}
+
 TextSlice ErrorMessage(Code code) {
   const uint32_t latched = LatchedError();
   if (code == err::Any && (latched & 0xFFFF) != 0) code = static_cast<Code>(latched & 0xFFFF);

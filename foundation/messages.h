@@ -33,6 +33,10 @@ TextSlice ErrorName(Code code);
 // latched module and the error text of slot (9,9). Built on the string area;
 // when the area cannot take it, the code's own text (message or name) alone.
 TextSlice ErrorMessage(Code code);
+// The text of a record status (1..120): its item of message 0023 ("Bad
+// Key" for 5, "Repeated Key" for 6); empty for a status without one. A view
+// or one new string-area entry.
+TextSlice StatusMessage(Code status);
 
 // Message box kinds: buttons, icon and default caption.
 namespace box {

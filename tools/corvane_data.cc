@@ -3,10 +3,11 @@
 //
 //   corvane-data files [--app FOLDER] [--apname NAME]
 //   corvane-data list FILE [--key N] [--from TEXT]
-//   corvane-data import FILE [PATH]
+//   corvane-data import FILE [PATH] [--relations]
 //   corvane-data check FILE
 //   corvane-data rebuild FILE
-//   corvane-data delete FILE --key N TEXT
+//   corvane-data delete FILE --key N TEXT [--relations]
+//   corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION] [--max N]
 //   corvane-data --help
 //
 // Every command loads the dictionary as start-up does (the first two
@@ -15,7 +16,10 @@
 // relative to that folder. "files" lists each file's number, name, folder,
 // record length and keys with their (offset,length) parts, then each field's
 // number, name, offset, width and type; the other commands are those of
-// tools/data_commands.h, FILE a file name or number. Exits with 0, 2 for a
+// tools/data_commands.h and tools/relation_commands.h, FILE a file name or
+// number; with --relations import and delete write through the record
+// writer with the file's relational update definitions
+// ("<prefix>RELUP.DAT"). Exits with 0, 2 for a
 // bad command line, 1 for faults a command found, or the runtime's error
 // code after its message. --help, anywhere, prints the usage and exits with
 // 0.
@@ -34,6 +38,7 @@
 #include "foundation/string_area.h"
 #include "paths/folders.h"
 #include "tools/data_commands.h"
+#include "tools/relation_commands.h"
 #include "tools/usage.h"
 
 namespace {
@@ -41,10 +46,12 @@ namespace {
 constexpr const char kUsage[] =
     "usage: corvane-data files [--app FOLDER] [--apname NAME]\n"
     "       corvane-data list FILE [--key N] [--from TEXT]\n"
-    "       corvane-data import FILE [PATH]\n"
+    "       corvane-data import FILE [PATH] [--relations]\n"
     "       corvane-data check FILE\n"
     "       corvane-data rebuild FILE\n"
-    "       corvane-data delete FILE --key N TEXT\n"
+    "       corvane-data delete FILE --key N TEXT [--relations]\n"
+    "       corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION]"
+    " [--max N]\n"
     "       corvane-data --help\n"
     "Every command takes --app FOLDER (default: the current folder) and\n"
     "--apname NAME: the dictionary is NAME's first two letters (default CV0001)\n"
@@ -53,6 +60,7 @@ constexpr const char kUsage[] =
     "error code.\n";
 constexpr const char kDefaultName[] = "CV0001";
 constexpr long kMostKey = 65534;
+constexpr long kMostSelected = 65535;
 
 struct CommandLine {
   bool help = false;
@@ -61,11 +69,15 @@ struct CommandLine {
   const char* name = kDefaultName;
   const char* key = nullptr;
   const char* from = nullptr;
+  const char* to = nullptr;
+  const char* where = nullptr;
+  const char* most = nullptr;
+  bool relations = false;
   std::vector<std::string> args;
 };
 
-// Options take a value each, but --help, and may stand anywhere after the
-// command; --help may stand in its place.
+// Options take a value each, but --help and --relations, and may stand
+// anywhere after the command; --help may stand in its place.
 bool ParseOptions(int argc, char** argv, CommandLine* line) {
   if (argc < 2) return false;
   line->command = argv[1];
@@ -74,6 +86,10 @@ bool ParseOptions(int argc, char** argv, CommandLine* line) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0) {
       line->help = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--relations") == 0) {
+      line->relations = true;
       continue;
     }
     if (std::strncmp(arg, "--", 2) != 0) {
@@ -90,6 +106,12 @@ bool ParseOptions(int argc, char** argv, CommandLine* line) {
       line->key = value;
     } else if (std::strcmp(arg, "--from") == 0) {
       line->from = value;
+    } else if (std::strcmp(arg, "--to") == 0) {
+      line->to = value;
+    } else if (std::strcmp(arg, "--where") == 0) {
+      line->where = value;
+    } else if (std::strcmp(arg, "--max") == 0) {
+      line->most = value;
     } else {
       return false;
     }
@@ -97,23 +119,37 @@ bool ParseOptions(int argc, char** argv, CommandLine* line) {
   return true;
 }
 
+// The number of an option, within 1..most; false for anything else.
+bool TakeNumber(const char* text, long most, uint16_t* value) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 1 || n > most) return false;
+  *value = static_cast<uint16_t>(n);
+  return true;
+}
+
 // The command's arguments in `data`; false when they do not fit it.
 bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
   const std::string& c = line.command;
   const size_t n = line.args.size();
+  const bool select = c == "select";
   const bool fits = (c == "files" && n == 0) || (c == "list" && n == 1) ||
                     (c == "import" && (n == 1 || n == 2)) ||
                     ((c == "check" || c == "rebuild") && n == 1) ||
-                    (c == "delete" && n == 2 && line.key != nullptr);
+                    (c == "delete" && n == 2 && line.key != nullptr) ||
+                    (select && n == 1 && line.key != nullptr && line.from != nullptr);
   if (!fits) return false;
-  if (line.key != nullptr && c != "list" && c != "delete") return false;
-  if (line.from != nullptr && c != "list") return false;
-  if (line.key != nullptr) {
-    char* end = nullptr;
-    long key = std::strtol(line.key, &end, 10);
-    if (*end != '\0' || key < 1 || key > kMostKey) return false;
-    data->key = static_cast<uint16_t>(key);
+  if (line.key != nullptr && c != "list" && c != "delete" && !select) return false;
+  if (line.from != nullptr && c != "list" && !select) return false;
+  if ((line.to != nullptr || line.where != nullptr || line.most != nullptr) && !select) {
+    return false;
   }
+  if (line.relations && c != "import" && c != "delete") return false;
+  if (line.key != nullptr && !TakeNumber(line.key, kMostKey, &data->key)) return false;
+  if (line.most != nullptr && !TakeNumber(line.most, kMostSelected, &data->most)) return false;
+  if (line.to != nullptr) data->to = line.to;
+  if (line.where != nullptr) data->where = line.where;
+  data->relations = line.relations;
   if (n > 0) data->file = line.args[0];
   if (c == "import" && n == 2) data->path = line.args[1];
   if (c == "delete") data->text = line.args[1];
@@ -171,6 +207,7 @@ int RunCommand(const std::string& command, const tools::DataCommand& data) {
   if (command == "check") return tools::checkFile(data);
   if (command == "rebuild") return tools::rebuildFile(data);
   if (command == "delete") return tools::deleteByKey(data);
+  if (command == "select") return tools::selectRecords(data);
   for (uint8_t f = 1; f <= rt::fileCount(); f++) PrintFile(f);
   return 0;
 }
@@ -194,6 +231,11 @@ int main(int argc, char** argv) {
     return code;
   }
   int exit_code = LoadDictionary(line.name);
+  // Definitions and conditions are expressions; the other commands need none.
+  if (exit_code == 0 && (data.relations || line.command == "select")) {
+    exit_code = tools::startRelations(line.name);
+    if (exit_code != 0) tools::Fail(static_cast<rt::Code>(exit_code));
+  }
   if (exit_code == 0) exit_code = RunCommand(line.command, data);
   rt::closeAllFiles();
   rt::MemoryShutdown();

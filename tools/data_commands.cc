@@ -10,9 +10,11 @@
 #include "data/dictionary.h"
 #include "data/index_check.h"
 #include "data/record_buffers.h"
+#include "data/relations/record_writer.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
 #include "platform/native_file.h"
+#include "tools/relation_commands.h"
 
 namespace tools {
 
@@ -25,17 +27,6 @@ constexpr uint16_t kKindData = 2;
 
 int ExitCode(rt::Code code) {
   return code > kMostExitCode ? 1 : code;
-}
-
-// The runtime's message for the code (naming the file through its error
-// text); the code as exit code.
-int Fail(rt::Code code) {
-  rt::AreaMark mark;
-  rt::TextSlice message = rt::ErrorMessage(code);
-  std::fprintf(stderr, "corvane-data: ");
-  if (!message.is_error()) std::fwrite(message.ptr, 1, message.len, stderr);
-  std::fprintf(stderr, "\n");
-  return ExitCode(code);
 }
 
 // Opens the file for a change, exclusively. While another process uses the
@@ -57,6 +48,43 @@ rt::TextSlice Slice(const std::string& s) {
   return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
 }
 
+// A line that could not be written: the error's message, or the status's.
+void ReportLine(const char* source, int number, rt::Code code) {
+  std::fprintf(stderr, "corvane-data: %s line %d: ", source, number);
+  if (code >= rt::err::FirstError) {
+    PrintMessage(code);
+    return;
+  }
+  rt::AreaMark mark;
+  const rt::TextSlice status = rt::StatusMessage(code);
+  std::fprintf(stderr, "%.*s (status %u)\n", status.is_error() ? 0 : int{status.len}, status.ptr,
+               code);
+}
+
+bool DataFileExists(uint16_t file) {
+  rt::AreaMark mark;
+  rt::TextSlice path = rt::filePath(file, kKindData);
+  return !path.is_error() && platform::Exists(std::string(path.ptr, path.len));
+}
+
+}  // namespace
+
+// The runtime's message for the code (naming the file through its error
+// text) and a line end, on standard error.
+void PrintMessage(rt::Code code) {
+  rt::AreaMark mark;
+  rt::TextSlice message = rt::ErrorMessage(code);
+  if (!message.is_error()) std::fwrite(message.ptr, 1, message.len, stderr);
+  std::fprintf(stderr, "\n");
+}
+
+// "corvane-data: " and the message for the code; the code as exit code.
+int Fail(rt::Code code) {
+  std::fprintf(stderr, "corvane-data: ");
+  PrintMessage(code);
+  return ExitCode(code);
+}
+
 // The file's number, 0 after a message when the dictionary has none such.
 uint16_t FileOf(const DataCommand& command) {
   rt::AreaMark mark;
@@ -66,12 +94,6 @@ uint16_t FileOf(const DataCommand& command) {
                  command.file.c_str());
   }
   return file;
-}
-
-bool DataFileExists(uint16_t file) {
-  rt::AreaMark mark;
-  rt::TextSlice path = rt::filePath(file, kKindData);
-  return !path.is_error() && platform::Exists(std::string(path.ptr, path.len));
 }
 
 void PrintRecord(uint16_t file) {
@@ -108,8 +130,6 @@ rt::Code FillRecord(uint16_t file, const std::vector<std::string>& fields) {
   }
   return rt::err::Ok;
 }
-
-}  // namespace
 
 int listRecords(const DataCommand& command) {
   uint16_t file = FileOf(command);
@@ -155,7 +175,14 @@ int importRecords(const DataCommand& command) {
   // A folder opens as a file but gives no bytes: the first read tells,
   // before the data file is touched.
   if (!in || (in.peek() == EOF && in.bad())) return CannotRead(source);
-  if (int refused = OpenForChange(file, 0)) return refused;
+  const uint16_t current = command.relations ? rt::fileopen::kMakeCurrent : 0;
+  if (int refused = OpenForChange(file, current)) return refused;
+  if (command.relations) {
+    if (rt::Code code = openRelated(file)) {
+      rt::closeFile(file);
+      return Fail(code);
+    }
+  }
   const uint16_t fields = rt::fieldCount(file);
   int added = 0;
   bool skipped = false;
@@ -176,6 +203,19 @@ int importRecords(const DataCommand& command) {
       skipped = true;
       continue;
     }
+    if (command.relations) {
+      // Each line is written as a screen would; one that fails is reported
+      // and the others go on. A repeated key is noted: the record stays
+      // written and its updates ran.
+      rt::Code status = writeWithRelations(file, rt::writebit::kInsert);
+      if (status != rt::err::Ok) ReportLine(source, number, status);
+      if (status != rt::err::Ok && status != rt::filestatus::kRepeatedKey) {
+        skipped = true;
+        continue;
+      }
+      added++;
+      continue;
+    }
     rt::Code status = rt::insertRecord(file);
     if (status >= rt::err::FirstError) {
       int exit_code = Fail(status);
@@ -186,6 +226,7 @@ int importRecords(const DataCommand& command) {
     added++;
   }
   rt::Code closed = rt::closeFile(file);
+  if (command.relations && closed == rt::err::Ok) closed = closeRelated(file);
   std::printf("added %d\n", added);
   if (closed != rt::err::Ok) return Fail(closed);
   if (in.bad()) return CannotRead(source);
@@ -230,11 +271,17 @@ int deleteByKey(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   if (rt::Code code = rt::checkKey(file, command.key)) return Fail(code);
-  if (int refused = OpenForChange(file, 0)) return refused;
-  rt::Code status = rt::readByKey(file, command.key, Slice(command.text), 0);
+  const uint16_t current = command.relations ? rt::fileopen::kMakeCurrent : 0;
+  if (int refused = OpenForChange(file, current)) return refused;
+  rt::Code status = command.relations ? openRelated(file) : rt::err::Ok;
+  if (status == rt::err::Ok) status = rt::readByKey(file, command.key, Slice(command.text), 0);
   uint32_t record = rt::currentRecordNumber(file);
-  if (status == rt::filestatus::kFound) status = rt::deleteRecord(file, 0);
+  if (status == rt::filestatus::kFound) {
+    status = command.relations ? writeWithRelations(file, rt::writebit::kDelete)
+                               : rt::deleteRecord(file, 0);
+  }
   rt::Code closed = rt::closeFile(file);
+  if (command.relations && closed == rt::err::Ok) closed = closeRelated(file);
   if (status >= rt::err::FirstError) return Fail(status);
   if (status != rt::filestatus::kFound) {
     std::fprintf(stderr, "corvane-data: no record of %s has a key %u beginning with \"%s\"\n",

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "foundation/codes.h"
 
 namespace tools {
 
@@ -15,7 +18,26 @@ struct DataCommand {
   uint16_t key = 1;  // --key
   std::string text;  // --from for list, the key text for delete
   std::string path;  // import: the records' file, empty for standard input
+
+  bool relations = false;  // --relations: import and delete write as a screen does
+  std::string to;          // select: --to, the key bound
+  std::string where;       // select: --where, the condition
+  uint16_t most = 65535;   // select: --max
 };
+
+// A record's line: its fields joined by "|" without their trailing spaces.
+void PrintRecord(uint16_t file);
+// The "|"-separated fields of a line.
+std::vector<std::string> Split(const std::string& line);
+// Puts the fields into a cleared buffer 1 as field writes store them.
+rt::Code FillRecord(uint16_t file, const std::vector<std::string>& fields);
+// The runtime's message for the code (naming the file through its error
+// text) and a line end, on standard error.
+void PrintMessage(rt::Code code);
+// "corvane-data: " and the message; the code as exit code.
+int Fail(rt::Code code);
+// The file's number, 0 after a message when the dictionary has none such.
+uint16_t FileOf(const DataCommand& command);
 
 // The records in key order from the first key not below the text, one line
 // each, fields joined by "|" without their trailing spaces. A record that a
