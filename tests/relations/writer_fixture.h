@@ -31,11 +31,13 @@ namespace rt {
 
 // File 1 "stock": CODE 4, QTY 6. File 2 "lines": ORDER 4, LINE 2, ART 4,
 // QTY 4, keyed by ORDER + LINE. File 3 "accounts": CODE 4, PARENT 4, BAL 6.
+// File 4 "days": DAY (a date) 8, NOTE 4.
 inline constexpr char kWriterDictionary[] =
     "01**01STOCK\r\n01       004 A CODE\r\n01       006 N QTY\r\n"
     "02**02LINES\r\n02       004 A ORDER\r\n02       002 A LINE\r\n02       004 A ART\r\n"
     "02       004 N QTY\r\n"
     "03**03ACCOUNTS\r\n03       004 A CODE\r\n03       004 A PARENT\r\n03       006 N BAL\r\n"
+    "04**04DAYS\r\n04       008 D DAY\r\n04       004 A NOTE\r\n"
     "31<0001004\r\n32<0001006\r\n33<0001004\r\n"
     "62:1R1K1=ART{2}\r\n63:3R1K1=PARENT{3}\r\n";
 // Lines: definition 0 moves the quantity and logs the sign and quantity in
@@ -47,7 +49,7 @@ inline constexpr char kWriterDefinitions[] =
     "0200 L$=L$+FN$TRIM(_SGN)+'/'+FN$TRIM(QTY{2})+' '\r\n"
     "0202 L$=L$+'two '\r\n"
     "0300 V#=BAL{3};FILEREL(3;1;0;'BAL{3}=BAL{3}+_SGN*V#')\r\n";
-inline constexpr uint16_t kStock = 1, kLines = 2, kAccounts = 3;
+inline constexpr uint16_t kStock = 1, kLines = 2, kAccounts = 3, kDays = 4;
 
 class WriterTest : public DataTest {
  protected:
@@ -66,7 +68,7 @@ class WriterTest : public DataTest {
     ASSERT_EQ(EnvSet(0, slot::kDataFolders, T("T:\\")), 0);
     SysIntSet(sysvar::UpStat, kUpStatRelations);
     Eval("L$=''");
-    for (uint16_t file : {kStock, kLines, kAccounts}) ASSERT_EQ(openFile(file, 0), 0);
+    for (uint16_t file : {kStock, kLines, kAccounts, kDays}) ASSERT_EQ(openFile(file, 0), 0);
     ASSERT_EQ(Insert(kStock, "A001    10"), 0);
     ASSERT_EQ(Insert(kStock, "A002    20"), 0);
   }
