@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sqlite_peer.h"
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/record_buffers.h"
@@ -133,12 +134,7 @@ std::string KeyOf(int record) {
   return g_work.records[record].substr(0, kCodeWidth);
 }
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "data_files_bench: %s failed\n", what);
-    std::exit(1);
-  }
-}
+using bench::Check;
 
 uint64_t FileBytes(const char* name) {
   struct stat st;
@@ -216,26 +212,15 @@ void CorvanePhase(Phase phase) {
 sqlite3* g_db = nullptr;
 
 void Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(g_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "data_files_bench: %s: %s\n", sql, error);
-    std::exit(1);
-  }
+  bench::Exec(g_db, sql);
 }
 
 void SqliteOpen() {
-  Check(sqlite3_open("bench.db", &g_db) == SQLITE_OK, "sqlite open");
-  Exec("PRAGMA synchronous=OFF");
-  Exec("PRAGMA journal_mode=MEMORY");
-  Exec("PRAGMA locking_mode=EXCLUSIVE");
-  Exec("PRAGMA temp_store=MEMORY");
-  Exec("PRAGMA cache_size=-1048576");  // 1 GB, far above the database
+  g_db = bench::OpenTuned("bench.db");
 }
 
 sqlite3_stmt* Prepare(const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  Check(sqlite3_prepare_v2(g_db, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
-  return statement;
+  return bench::Prepare(g_db, sql);
 }
 
 void BindText(sqlite3_stmt* s, int i, const char* text, int length) {

@@ -5,10 +5,9 @@
 // taken) and runs the lines' one relation definition, a FILEREL that
 // updates the article: the expression is scanned at every write, as the
 // runtime always does. SQLite inserts each line into a table with a primary
-// key, and an AFTER INSERT trigger updates the stock table; it runs as the
-// data benchmark runs it, at its best: a prepared statement, one
-// transaction, synchronous=OFF, an in-memory journal, exclusive locking and
-// a page cache above the database. Both end with the same stock, checked.
+// key, and an AFTER INSERT trigger updates the stock table, with a prepared
+// statement in one transaction, tuned as bench/sqlite_peer.h says. Both end
+// with the same stock, checked.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sqlite_peer.h"
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/record_buffers.h"
@@ -59,12 +59,8 @@ std::vector<long> g_expected(kArticles, kStart);
 double g_seconds[2] = {};
 sqlite3* g_db = nullptr;
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "record_writer_bench: %s failed\n", what);
-    std::exit(1);
-  }
-}
+using bench::Check;
+using bench::Prepare;
 
 std::string Article(int a) {
   char code[8];
@@ -139,28 +135,18 @@ void CorvaneVerify() {
 // ---- SQLite ----
 
 void Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(g_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "record_writer_bench: %s: %s\n", sql, error);
-    std::exit(1);
-  }
+  bench::Exec(g_db, sql);
 }
 
 void SqliteSetUp() {
-  Check(sqlite3_open("bench.db", &g_db) == SQLITE_OK, "sqlite open");
-  Exec("PRAGMA synchronous=OFF");
-  Exec("PRAGMA journal_mode=MEMORY");
-  Exec("PRAGMA locking_mode=EXCLUSIVE");
-  Exec("PRAGMA temp_store=MEMORY");
-  Exec("PRAGMA cache_size=-1048576");
+  g_db = bench::OpenTuned("bench.db");
   Exec("CREATE TABLE stock(code TEXT PRIMARY KEY, qty INTEGER)");
   Exec("CREATE TABLE lines(ord TEXT, line TEXT, art TEXT, qty INTEGER, PRIMARY KEY(ord, line))");
-  Exec("CREATE TRIGGER take AFTER INSERT ON lines BEGIN "
-       "UPDATE stock SET qty = qty - NEW.qty WHERE code = NEW.art; END");
+  Exec(
+      "CREATE TRIGGER take AFTER INSERT ON lines BEGIN "
+      "UPDATE stock SET qty = qty - NEW.qty WHERE code = NEW.art; END");
   Exec("BEGIN");
-  sqlite3_stmt* s = nullptr;
-  Check(sqlite3_prepare_v2(g_db, "INSERT INTO stock VALUES(?,?)", -1, &s, nullptr) == SQLITE_OK,
-        "sqlite prepare");
+  sqlite3_stmt* s = Prepare(g_db, "INSERT INTO stock VALUES(?,?)");
   for (int a = 0; a < kArticles; a++) {
     const std::string code = Article(a);
     sqlite3_bind_text(s, 1, code.data(), int(code.size()), SQLITE_TRANSIENT);
@@ -174,10 +160,7 @@ void SqliteSetUp() {
 
 void SqliteRun() {
   Exec("BEGIN");
-  sqlite3_stmt* s = nullptr;
-  Check(sqlite3_prepare_v2(g_db, "INSERT INTO lines VALUES(?,?,?,?)", -1, &s, nullptr) ==
-            SQLITE_OK,
-        "sqlite prepare");
+  sqlite3_stmt* s = Prepare(g_db, "INSERT INTO lines VALUES(?,?,?,?)");
   for (const Line& line : g_lines) {
     const char* r = line.record.data();
     sqlite3_bind_text(s, 1, r, 8, SQLITE_STATIC);
@@ -192,10 +175,7 @@ void SqliteRun() {
 }
 
 void SqliteVerify() {
-  sqlite3_stmt* s = nullptr;
-  Check(sqlite3_prepare_v2(g_db, "SELECT qty FROM stock ORDER BY code", -1, &s, nullptr) ==
-            SQLITE_OK,
-        "sqlite prepare");
+  sqlite3_stmt* s = Prepare(g_db, "SELECT qty FROM stock ORDER BY code");
   for (int a = 0; a < kArticles; a++) {
     Check(sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) == g_expected[a],
           "sqlite stock");
@@ -228,7 +208,8 @@ int main(int argc, char** argv) {
   CorvaneSetUp();
   SqliteSetUp();
   for (Engine engine : {kCorvane, kSqlite}) {
-    const char* name = engine == kCorvane ? "order lines/record writer" : "order lines/sqlite trigger";
+    const char* name =
+        engine == kCorvane ? "order lines/record writer" : "order lines/sqlite trigger";
     benchmark::RegisterBenchmark(name, [engine](benchmark::State& state) { Run(state, engine); })
         ->Iterations(1)
         ->UseManualTime()

@@ -51,8 +51,8 @@ Code RunOver(uint16_t sign, uint16_t file, TextSlice expressions, const std::str
   if (Code code = SliceStatus(x)) return code;
   if (sign == writebit::kRemove) {
     const TextSlice old =
-        values != nullptr ? Bytes(*values) : SubText(Bytes(place.buffers), recordLength(file),
-                                                     recordLength(file));
+        values != nullptr ? Bytes(*values)
+                          : SubText(Bytes(place.buffers), recordLength(file), recordLength(file));
     setBuffer(file, buffer::kWorking, old);
   }
   CurrentFileScope current(file);
@@ -126,8 +126,7 @@ Code RunRelations(uint16_t sign, uint16_t file, TextSlice expressions) {
 
 Code RecordWriter(uint16_t bits, uint16_t file, TextSlice selector, TextSlice check) {
   const uint16_t kind = bits & writebit::kUpdate;
-  const bool relations =
-      !(bits & writebit::kNoRelations) && CompareText(selector, T("NONE")) != 0;
+  const bool relations = !(bits & writebit::kNoRelations) && CompareText(selector, T("NONE")) != 0;
   CurrentFileScope current(file);
   AreaMark mark;
   if (bits & writebit::kCheck) {

@@ -33,8 +33,8 @@ inline constexpr uint16_t kDelete = kRemove | kWrite;
 inline constexpr Code kBadKey = 5;
 
 // _UPSTAT bits the writer reads.
-inline constexpr uint16_t kUpStatRelations = 1;     // relational updates run
-inline constexpr uint16_t kUpStatAnyKey = 64;       // an insert may repeat key 1
+inline constexpr uint16_t kUpStatRelations = 1;  // relational updates run
+inline constexpr uint16_t kUpStatAnyKey = 64;    // an insert may repeat key 1
 
 // Runs the expressions over the file's record with _SGN 1 (`sign`
 // writebit::kAdd: buffer 1) or -1 (writebit::kRemove: buffer 2, the old

@@ -112,8 +112,7 @@ Code LoadRelationDefinitions(uint16_t file, TextSlice selector) {
   AreaMark mark;
   const uint16_t item =
       SysIntTest(sysvar::AuxStat, kAuxStatSql) ? kSqlUpdateFileItem : kUpdateFileItem;
-  const TextSlice name =
-      ConcatText(ApplicationPrefix(), ListItem(T(kDictionaryFiles), ',', item));
+  const TextSlice name = ConcatText(ApplicationPrefix(), ListItem(T(kDictionaryFiles), ',', item));
   if (Code code = SliceStatus(name)) return code;
   const LineLoad load = LoadKeyedLines(name, kRelationLineKind, file, kLineQueue);
   if (load.code != err::Ok && load.code != err::Any) return load.code;
@@ -158,7 +157,8 @@ TextSlice RelationExpressions(uint16_t file, TextSlice selector) {
   TextSlice joined = T("");
   for (uint16_t i = 1, items = ListCount(list, ','); i <= items; i++) {
     const int n = ListNumber(ListItem(list, ',', i));
-    if (n < 0) return ErrorText(SetErrorText(err::BadInputData, ConcatText(T("Relations:"), list), false));
+    if (n < 0)
+      return ErrorText(SetErrorText(err::BadInputData, ConcatText(T("Relations:"), list), false));
     if (n >= g_loaded[file].slots) continue;
     const TextSlice definition = EnvGet(kGroupRelationUpdates, static_cast<uint16_t>(base + n));
     if (definition.empty()) continue;

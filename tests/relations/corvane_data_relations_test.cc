@@ -60,8 +60,9 @@ TEST_F(CorvaneDataRelations, ImportAndDeleteKeepStockAndTotalsInStep) {
   EXPECT_EQ(r.err, "corvane-data: lines.txt line 3: Bad Key (status 5)\n");
   EXPECT_EQ(List("ARTICLES"),
             "1001|Widget, blue|TOOL|     12.50|      97\n1002|Bolt M6|HARD|      0.20|    4950\n");
-  EXPECT_EQ(List("ORDERS"), "  100001|     1|20240105|O|        45.5\n"
-                            "  100002|     1|20240106|O|           2\n");
+  EXPECT_EQ(List("ORDERS"),
+            "  100001|     1|20240105|O|        45.5\n"
+            "  100002|     1|20240106|O|           2\n");
   r = Run({"delete", "ORDLINES", "--key", "1", "  100001   2", "--relations"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(List("ARTICLES"),
@@ -73,7 +74,8 @@ TEST_F(CorvaneDataRelations, ImportAndDeleteKeepStockAndTotalsInStep) {
   EXPECT_EQ(List("ARTICLES"),
             "1001|Widget, blue|TOOL|     12.50|      97\n1002|Bolt M6|HARD|      0.20|    4990\n");
   Import("INVOICES", "500001|1|20240110|100001|45.50|0\n", {"--relations"}, 0);
-  EXPECT_EQ(List("CLIENTS"), "     1|Harbour Traders|Quay 3|Portsmouth|023 9200|        45.5|        5000\n");
+  EXPECT_EQ(List("CLIENTS"),
+            "     1|Harbour Traders|Quay 3|Portsmouth|023 9200|        45.5|        5000\n");
 }
 
 TEST_F(CorvaneDataRelations, AFileTheRelationsCannotReachFailsEachLineItsRecordStays) {

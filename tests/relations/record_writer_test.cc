@@ -11,8 +11,8 @@
 namespace rt {
 namespace {
 
-using platform::testing::Fault;
 using platform::testing::FailNext;
+using platform::testing::Fault;
 using writebit::kCheck;
 using writebit::kDelete;
 using writebit::kInsert;

@@ -20,8 +20,8 @@
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
-#include "tests/data/data_fixture.h"
 #include "tests/expr/console_result.h"
+#include "tests/relations/relations_fixture.h"
 
 namespace rt {
 namespace {
@@ -50,19 +50,12 @@ const std::vector<std::string> kOrderRecords = {"O001C001G1  5", "O002C009G2  3"
 const std::vector<std::string> kClientRecords = {"C001G1alpha   10", "C002G1beta    20",
                                                  "C003G2gamma   30"};
 
-class RelationRunTest : public DataTest {
+class RelationRunTest : public RelationsTest {
  protected:
   void SetUp() override {
-    DataTest::SetUp();
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    Write("CVDICC.DAT", kDictionary);
+    RelationsTest::SetUp();
     Write("CVREL.DAT", kRelations);
-    {
-      AreaMark mark;
-      ASSERT_EQ(loadDictionary(T("T:\\"), T("CV")), 0);
-    }
-    ASSERT_EQ(defineSystemVariables(), 0);
-    InstallRelationRun();
+    StartApplication(kDictionary);
     ASSERT_EQ(openFile(kOrders, fileopen::kMakeCurrent), 0);
     for (const std::string& order : kOrderRecords) ASSERT_EQ(Insert(kOrders, order), 0);
     ResetClients();
@@ -70,9 +63,7 @@ class RelationRunTest : public DataTest {
 
   void TearDown() override {
     CallbackSet(nullptr, kRelationRunSlot);
-    closeAllFiles();
-    clearDictionary();
-    DataTest::TearDown();
+    RelationsTest::TearDown();
   }
 
   static Code Insert(uint16_t file, const std::string& record) {

@@ -6,8 +6,6 @@
 // through corvane-data.
 #pragma once
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -23,8 +21,8 @@
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
-#include "tests/data/data_fixture.h"
 #include "tests/expr/console_result.h"
+#include "tests/relations/relations_fixture.h"
 #include "tests/support/run_program.h"
 
 namespace rt {
@@ -51,19 +49,12 @@ inline constexpr char kWriterDefinitions[] =
     "0300 V#=BAL{3};FILEREL(3;1;0;'BAL{3}=BAL{3}+_SGN*V#')\r\n";
 inline constexpr uint16_t kStock = 1, kLines = 2, kAccounts = 3, kDays = 4;
 
-class WriterTest : public DataTest {
+class WriterTest : public RelationsTest {
  protected:
   void SetUp() override {
-    DataTest::SetUp();
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    Write("CVDICC.DAT", kWriterDictionary);
+    RelationsTest::SetUp();
     Write("CVRELUP.DAT", kWriterDefinitions);
-    {
-      AreaMark mark;
-      ASSERT_EQ(loadDictionary(T("T:\\"), T("CV")), 0);
-    }
-    ASSERT_EQ(defineSystemVariables(), 0);
-    InstallRelationRun();
+    StartApplication(kWriterDictionary);
     ASSERT_EQ(EnvSet(0, slot::kAppName, T("CV0001")), 0);
     ASSERT_EQ(EnvSet(0, slot::kDataFolders, T("T:\\")), 0);
     SysIntSet(sysvar::UpStat, kUpStatRelations);
@@ -75,9 +66,7 @@ class WriterTest : public DataTest {
 
   void TearDown() override {
     UnloadRelationDefinitions(0);
-    closeAllFiles();
-    clearDictionary();
-    DataTest::TearDown();
+    RelationsTest::TearDown();
   }
 
   static Code Insert(uint16_t file, const std::string& record) {
@@ -86,7 +75,7 @@ class WriterTest : public DataTest {
   }
   // Buffer 1 of the file through the record writer.
   static Code Writer(uint16_t bits, uint16_t file, const char* selector = "",
-                    const char* check = "") {
+                     const char* check = "") {
     AreaMark mark;
     const Code code = RecordWriter(bits, file, T(selector), T(check));
     ClearErrors();
