@@ -19,7 +19,7 @@ rt::Code startRelations(const char* name);
 // Beside the file opened to write, as the current file: loads its
 // definitions, and opens the files its dictionary relations reach as a
 // maintenance window opens them (one that cannot be opened is reported:
-// writes that reach it then fail). A definition file that cannot be read.
+// writes that reach it then fail). Gives the definitions' load error.
 rt::Code openRelated(uint16_t file);
 // Closes the files openRelated opened; the first error.
 rt::Code closeRelated(uint16_t file);
