@@ -6,6 +6,7 @@
 #include "data/open_file_list.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
+#include "foundation/limits.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
@@ -20,7 +21,6 @@ namespace rt {
 
 namespace {
 
-constexpr uint16_t kRelationGroup = 7;
 constexpr uint32_t kMaxBytes = 65535;
 constexpr uint16_t kKeepVariableType = 1024;  // _COMPAT: "V" fields stay "V"
 
@@ -121,10 +121,9 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   screen.screen_status = source.screen_status;
   screen.fields = std::move(source.fields);
   const TextSlice block = CopyText(EnvTop(kParameterStack));
-  auto parameter = [&](uint16_t number) { return ParameterValue(number, 0, block); };
 
   // Every field gets a name; the completed list goes in front of the block.
-  TextSlice names = parameter(param::Fd);
+  TextSlice names = ParameterValue(param::Fd, 0, block);
   if (HasUnnamedField(names, screen.fields.size())) {
     const std::string completed = CompletedNames(names, screen.fields);
     AreaMark inner;
@@ -135,6 +134,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
     screen.block += "\":";
   }
   screen.block.append(View(block));
+  if (screen.block.size() > kMaxBytes) return SetErrorText(err::OutOfMemory, key_name, false);
   const TextSlice own = MakeText(screen.block.data(), static_cast<uint32_t>(screen.block.size()));
   auto value = [&](uint16_t number) { return ParameterValue(number, 0, own); };
   names = value(param::Fd);
@@ -162,7 +162,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   }
   const int16_t begin = ParameterInt(param::BeginFld, 0, own);
   screen.begin_field = static_cast<uint16_t>(begin > 1 ? begin - 1 : 0);
-  screen.build_mark = EnvCount(kRelationGroup);
+  screen.build_mark = EnvCount(kGroupRelationUpdates);
   screen.index_option =
       (ParameterInt(param::UnicNdx, 0, own) != 0 || ParameterInt(param::AutoNdx, 0, own) != 0) ? 2
                                                                                                : 0;
