@@ -9,7 +9,6 @@
 // window's caption from its fourth character on.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>

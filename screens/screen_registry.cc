@@ -1,3 +1,5 @@
+#include <array>
+
 #include "foundation/text.h"
 #include "screens/screen_def.h"
 

@@ -38,9 +38,9 @@ uint16_t LeadingTabs(TextSlice line) {
   return d;
 }
 
-// The specification's path: the text inside its parentheses.
-TextSlice MenuPath(TextSlice specification) {
-  TextSlice path = ListItem(specification, '(', 2);
+// The menu's path: the text inside its parentheses.
+TextSlice MenuPath(TextSlice menu) {
+  TextSlice path = ListItem(menu, '(', 2);
   if (!path.empty() && path.ptr[path.len - 1] == ')') path.len--;
   return TrimText(path, 3);
 }
@@ -85,11 +85,11 @@ void CollectEntries(MenuLoad& load, TextSlice file_part, TextSlice path, uint16_
   }
 }
 
-MenuLoad LoadMenuEntries(TextSlice specification) {
+MenuLoad LoadMenuEntries(TextSlice menu) {
   AreaMark mark;
   MenuLoad load;
   load.first = EnvCount(kMenuEntries);
-  const TextSlice file_part = ListItem(specification, '(', 1);
+  const TextSlice file_part = ListItem(menu, '(', 1);
   const TextSlice name = TrimText(ListItem(file_part, ',', 1), 3);
   const LineLoad lines =
       LoadKeyedLines(DefinitionFileName(name, defext::Pmt), linekind::Whole, 0, kLineQueue);
@@ -97,7 +97,7 @@ MenuLoad LoadMenuEntries(TextSlice specification) {
     if (lines.code != err::Any) load.code = lines.code;
     return load;
   }
-  CollectEntries(load, file_part, MenuPath(specification), lines.count);
+  CollectEntries(load, file_part, MenuPath(menu), lines.count);
   DropNewestLines(kLineQueue, lines.count);
   return load;
 }
@@ -138,8 +138,8 @@ Code MenuCommand(ScreenWindow& window, uint16_t command) {
 
 }  // namespace
 
-TextSlice LoadMenu(TextSlice specification) {
-  const MenuLoad load = LoadMenuEntries(specification);
+TextSlice LoadMenu(TextSlice menu) {
+  const MenuLoad load = LoadMenuEntries(menu);
   return CopyText(MakeText(load.captions.data(), static_cast<uint32_t>(load.captions.size())));
 }
 
@@ -155,9 +155,9 @@ TextSlice EntryAction(TextSlice entry) {
   return TrimText(ListRest(entry, ','), 3);
 }
 
-Code OpenMenuWindow(TextSlice specification) {
+Code OpenMenuWindow(TextSlice menu) {
   AreaMark mark;
-  const WindowDefinition definition = ReadWindowDefinition(ListItem(specification, '(', 1));
+  const WindowDefinition definition = ReadWindowDefinition(ListItem(menu, '(', 1));
   const Code opened = OpenParameterBlock(DefinitionFileName(definition.file, defext::Ppn),
                                          linekind::Parameter, definition.screen);
   if (opened != 0) return opened;
@@ -170,7 +170,7 @@ Code OpenMenuWindow(TextSlice specification) {
   if (created.code != 0) return created.code;
   const WindowHandle window = ScreenWindowAt(created.index)->window;
 
-  MenuLoad load = LoadMenuEntries(specification);
+  MenuLoad load = LoadMenuEntries(menu);
   const uintptr_t entries = load.first | uintptr_t{load.count} << 16;
   SetActionHandler(created.index, &MenuCommand, &ReleaseEntries, entries);
   if (load.code != 0) {

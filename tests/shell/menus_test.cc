@@ -52,12 +52,12 @@ class MenusTest : public DefinitionsTest {
   }
 
   // The captions of a level and the actions it appended (then removed).
-  std::string Load(const std::string& specification, std::vector<std::string>* actions) {
+  std::string Load(const std::string& menu_text, std::vector<std::string>* actions) {
     const uint16_t first = EnvCount(kMenuEntries);
     std::string captions;
     {
       AreaMark mark;
-      captions = Str(LoadMenu(Bytes(specification)));
+      captions = Str(LoadMenu(Bytes(menu_text)));
     }
     for (uint16_t i = first; i < EnvCount(kMenuEntries); i++) {
       actions->push_back(Str(EnvGet(kMenuEntries, i)));
@@ -111,7 +111,7 @@ TEST_F(MenusTest, OneLevelOfAMenuFile) {
        "Heading\r\nStock\r\n\tArticles,MantMain ART\r\n\tMoves,MantMain MOV\r\nExit,Help\r\n");
   File("P.PMT", "A\r\n\tA1,Help\r\nB\r\n\tB1,Help\r\n\tB2,Help\r\n");
   struct Case {
-    const char* specification;
+    const char* menu_text;
     const char* captions;
     std::vector<std::string> actions;
   } cases[] = {
@@ -130,8 +130,8 @@ TEST_F(MenusTest, OneLevelOfAMenuFile) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> actions;
-    EXPECT_EQ(Load(c.specification, &actions), c.captions) << c.specification;
-    EXPECT_EQ(actions, c.actions) << c.specification;
+    EXPECT_EQ(Load(c.menu_text, &actions), c.captions) << c.menu_text;
+    EXPECT_EQ(actions, c.actions) << c.menu_text;
   }
   EXPECT_EQ(EnvCount(kLineQueue), 0);
 }
@@ -194,7 +194,7 @@ TEST_F(MenusTest, ClosedMenusReleaseTheirEntries) {
   EXPECT_EQ(g_dispatched, std::vector<std::string>{"15:"});
 }
 
-// Random menu files and specifications: no crash, no hang, and the arena
+// Random menu files and menu texts: no crash, no hang, and the arena
 // back to its count once the windows are closed.
 TEST_F(MenusTest, RandomMenuFilesLeaveTheArenaAsItWas) {
   std::mt19937 rng(12);
@@ -207,15 +207,15 @@ TEST_F(MenusTest, RandomMenuFilesLeaveTheArenaAsItWas) {
     }
     if (rng() % 10 == 0) text += std::string(kDefinitionLineMax + rng() % 3, 'L') + "\n";
     File("R.PMT", text);
-    std::string specification = "R";
+    std::string menu_text = "R";
     if (rng() % 2 == 0) {
-      specification += ",(";
+      menu_text += ",(";
       for (uint32_t depth = rng() % 4; depth > 0; depth--) {
-        specification += std::to_string(rng() % 4) + (depth > 1 ? "," : "");
+        menu_text += std::to_string(rng() % 4) + (depth > 1 ? "," : "");
       }
-      specification += ")";
+      menu_text += ")";
     }
-    const Code code = OpenMenuWindow(Bytes(specification));
+    const Code code = OpenMenuWindow(Bytes(menu_text));
     ASSERT_TRUE(code == 0 || code == err::StringTooLong) << code;
     while (TopWindow() != 0) CloseScreenWindow(TopWindow());
     ASSERT_EQ(EnvCount(39), total) << round;
