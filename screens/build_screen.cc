@@ -76,11 +76,20 @@ uint16_t NamePosition(TextSlice list, TextSlice name) {
   return 0;
 }
 
-Code BadField(uint16_t n, TextSlice text) {
+// The text with its first "%s" replaced by `value`; unchanged without one.
+TextSlice FillFirst(TextSlice text, TextSlice value) {
+  const uint16_t at = FindText(text, T("%s"), true);
+  if (at == NotFound) return CopyText(text);
+  const TextSlice head = ConcatText(SubText(text, 0, at), value);
+  return ConcatText(head, SubText(text, at + 2, text.len));
+}
+
+// Message 0017 "Bad params for screen field %s\r\n (%s)": the field's
+// number and its name.
+Code BadField(uint16_t n, TextSlice name) {
   AreaMark mark;
-  const TextSlice message = MessageText(T("0017"));
-  const TextSlice filled = ReplaceText(message, T("%s"), FormatText(8, "%u", n), true);
-  return SetErrorText(err::DataOutBound, JoinText(filled, T(""), text.is_error() ? T("") : text),
+  const TextSlice numbered = FillFirst(MessageText(T("0017")), FormatText(8, "%u", n));
+  return SetErrorText(err::DataOutBound, FillFirst(numbered, name.is_error() ? T("") : name),
                       false);
 }
 

@@ -183,6 +183,8 @@ TEST_F(ScreensTest, BadDefinitionsAreRefusedWithTheirCodes) {
   std::string bad = FieldLine(1, 1, 0, 0, 4, 'A');
   bad[5] = 'x';
   File("B.PAN", bad);
+  File("U.PAN", FieldLine(1, 1, 1, 99, 4, 'A'));  // file 1 has no field 99
+  File("U.PPN", "01 FD$=U$\r\n");
   struct Case {
     const char* name;
     Code code;
@@ -191,6 +193,7 @@ TEST_F(ScreensTest, BadDefinitionsAreRefusedWithTheirCodes) {
       {"NONE", err::FileNotFound, "NONE.PAN"},
       {"M", err::ScreenStructError, "95 fields"},
       {"B", err::DataOutBound, ""},
+      {"U", err::DataOutBound, "Bad params for screen field 1\r\n (U$)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Open(c.name), c.code) << c.name;
