@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <chrono>
 #include <clocale>
@@ -36,17 +37,32 @@ Terminal g_terminal;
 
 // ---- Drawing ----
 
+// The cells drawing may touch: the screen, or a window's inside while its
+// controls are drawn, so that a control wider than its window stays in it.
+struct Clip {
+  int top = 0;
+  int left = 0;
+  int bottom = INT32_MAX;  // exclusive
+  int right = INT32_MAX;
+};
+Clip g_clip;
+
 // Writes at most `width` bytes of `text` from (row, col), each one cell.
 void Put(int row, int col, std::string_view text, int width, attr_t attr) {
-  if (row < 0 || row >= LINES || col >= COLS || width <= 0) return;
-  if (col < 0) {
-    const size_t skip = static_cast<size_t>(-col);
+  const int left = std::max(g_clip.left, 0);
+  const int right = std::min(g_clip.right, COLS);
+  if (row < std::max(g_clip.top, 0) || row >= std::min(g_clip.bottom, LINES) || col >= right ||
+      width <= 0) {
+    return;
+  }
+  if (col < left) {
+    const size_t skip = static_cast<size_t>(left - col);
     if (skip >= text.size()) return;
     text.remove_prefix(skip);
-    width += col;
-    col = 0;
+    width -= left - col;
+    col = left;
   }
-  width = std::min(width, COLS - col);
+  width = std::min(width, right - col);
   std::string cells(text.substr(0, static_cast<size_t>(width)));
   for (char& c : cells) {
     const auto b = static_cast<unsigned char>(c);
@@ -187,10 +203,12 @@ void DrawWindow(const WindowData& w, Caret* caret) {
   Frame(at.row, at.col, at.rows, at.cols, w.text, ActiveWindow() == w.id);
   if (!w.panel.empty())
     Put(at.row + at.rows / 2, at.col + 1, Centred(w.panel, at.cols - 2), at.cols - 2, A_BOLD);
+  g_clip = Clip{at.row + 1, at.col + 1, at.row + at.rows - 1, at.col + at.cols - 1};
   for (WindowId id : w.children) {
     const WindowData* c = FindWindow(id);
     if (c != nullptr && c->visible) DrawControl(*c, at.row + 1, at.col + 1, caret);
   }
+  g_clip = Clip{};
 }
 
 void DrawAll() {

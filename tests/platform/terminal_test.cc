@@ -1,6 +1,7 @@
 // The terminal front end under tmux: this test program runs itself in a tmux
-// pane as a small window with a field, types into it with send-keys, reads
-// the screen with capture-pane and closes the window with Esc.
+// pane as a small window with a field and a text wider than the window,
+// types into the field with send-keys, reads the screen with capture-pane
+// and closes the window with Esc.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -45,6 +46,9 @@ bool RunDemoWhenAsked() {
   CreateWindow({kEditClass, "",
                 style::kChild | style::kVisible | style::kTabStop | style::kEditAutoHScroll,
                 Rect{63, 26, 180, 26}, top, kField});
+  // Wider than the window: what passes its frame is not drawn.
+  CreateWindow({kStaticClass, "Wide:ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                style::kChild | style::kVisible, Rect{0, 52, 400, 26}, top, 4001});
   ShowWindow(top, true);
   while (IsWindow(top)) {
     Message m;
@@ -100,6 +104,8 @@ TEST(TerminalTest, ShowsAFramedWindowTakesAccentedTypingAndClosesWithEsc) {
   EXPECT_NE(screen.find("Name:"), std::string::npos) << screen;
   EXPECT_NE(screen.find("┌"), std::string::npos) << screen;  // the frame
   EXPECT_NE(screen.find("┘"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Wide:ABCDEFGHIJKLMNOPQRSTUVWXY│"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("456789"), std::string::npos) << screen;
 
   Tmux(socket, "send-keys -t demo -l 'Señor Müller'");
   screen = WaitForScreen(socket, "Señor Müller");
