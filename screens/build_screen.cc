@@ -144,7 +144,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   }
   screen.block.append(View(block));
   if (screen.block.size() > kMaxBytes) return SetErrorText(err::OutOfMemory, key_name, false);
-  const TextSlice own = MakeText(screen.block.data(), static_cast<uint32_t>(screen.block.size()));
+  const TextSlice own = BlockText(screen);
   auto value = [&](uint16_t number) { return ParameterValue(number, 0, own); };
   names = value(param::Fd);
 

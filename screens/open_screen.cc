@@ -204,8 +204,7 @@ Code OpenScreen(const ScreenRequest& r) {
   // One open-file state per window, put back when it closes; an empty
   // OPEN$ opens just the main file, or changes nothing.
   AreaMark files;
-  TextSlice list = ParameterValue(
-      param::Open, 0, MakeText(screen->block.data(), static_cast<uint32_t>(screen->block.size())));
+  TextSlice list = ParameterValue(param::Open, 0, BlockText(*screen));
   if (list.empty() && screen->main_file != 0) list = FormatText(8, "%u", screen->main_file);
   const FileListResult opened = OpenFileList(list);
   window->files_pushed = opened.pushed;

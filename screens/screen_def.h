@@ -85,6 +85,8 @@ struct ScreenDef {
 
 // The text of a part of the screen's texts.
 TextSlice PartText(const ScreenDef& screen, BlockPart part);
+// The screen's parameter block as a text (at most 65535 bytes, as built).
+TextSlice BlockText(const ScreenDef& screen);
 
 // The registry: entries keep their index for their whole life.
 inline constexpr uint16_t kMaxScreens = 32;

@@ -20,6 +20,10 @@ TextSlice PartText(const ScreenDef& screen, BlockPart part) {
   return MakeText(screen.texts.data() + part.offset, part.len);
 }
 
+TextSlice BlockText(const ScreenDef& screen) {
+  return MakeText(screen.block.data(), static_cast<uint32_t>(screen.block.size()));
+}
+
 uint16_t FindScreen(TextSlice key_name) {
   uint16_t found = kNoScreen;
   for (uint16_t i = 0; i < kMaxScreens; i++) {

@@ -243,9 +243,9 @@ void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook releas
 Code RunWindowCommand(WindowHandle window, uint16_t command) {
   ScreenWindow* w = ScreenWindowOf(window);
   if (w == nullptr || w->handler == nullptr) return err::BadInputData;
-  // The handler may close the window, which frees its record: a copy.
-  ScreenWindow record = *w;
-  const Code code = record.handler(record, command);
+  // Records never move; a handler that closes its window finds the record
+  // emptied, not gone.
+  const Code code = w->handler(*w, command);
   if (code >= err::FirstError) ShowError(code);
   return code;
 }
