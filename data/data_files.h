@@ -101,6 +101,8 @@ Code closeFile(uint16_t file);
 Code reopenFile(uint16_t file);
 // Closes every open file; the first error of the closes.
 Code closeAllFiles();
+// True when this process has the file open.
+bool fileIsOpen(uint16_t file);
 
 // ---- Reading and moving ----
 

@@ -319,6 +319,11 @@ Code reopenFile(uint16_t file) {
   return err::Ok;
 }
 
+bool fileIsOpen(uint16_t file) {
+  const DataFile* d = fileState(file);
+  return d != nullptr && d->stream >= 0;
+}
+
 Code closeAllFiles() {
   Code first = err::Ok;
   for (uint16_t f = 1; f <= kMaxFiles; f++) {

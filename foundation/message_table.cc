@@ -96,6 +96,8 @@ constexpr char kTable2[] =
     "0073 Untitled Window #%s\t"
     "0074 Variables and Functions\t"
     "0075 About Box\t"
+    "0076 Corvane runtime (c) %s\r\n%s\r\nVersion %s.%s, language %s\r\n%s\r\nBuild %s\r\n"
+    "Program: %s\r\nApplication folders: %s\r\nData folder: %s\t"
     "0077 PgUp/PgDn Avail.\t"
     "0080 (Bigger than),(Smaller than),(Equal to),(From),(To)  ,(No Equal to)\t"
     "0081 Report Limits Capture\t"

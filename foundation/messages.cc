@@ -80,6 +80,9 @@ BoxButton ShowPlatformBox(TextSlice caption, TextSlice text, int kind) {
     case box::kYesNoCancel:
       buttons = BoxKind::YesNoCancel;
       break;
+    case box::kNoYes:
+      buttons = BoxKind::NoYes;
+      break;
     default:
       icon = BoxIcon::None;
       break;
@@ -182,8 +185,9 @@ char ShowMessage(TextSlice text, TextSlice caption, int kind) {
   return 0;
 }
 
-bool AskYesNo(TextSlice question) {
-  return ShowMessage(question, TextSlice{}, box::kYesNo) == AnswerLetter(1);
+bool AskYesNo(TextSlice question, bool default_no) {
+  return ShowMessage(question, TextSlice{}, default_no ? box::kNoYes : box::kYesNo) ==
+         AnswerLetter(1);
 }
 
 Code TakeShownError() {

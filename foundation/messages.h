@@ -47,6 +47,7 @@ inline constexpr int kStop = 3;         // OK, stop, message 0013
 inline constexpr int kRetryCancel = 4;  // Retry and Cancel, stop, 0012
 inline constexpr int kYesNo = 5;        // Yes and No, information, 0014
 inline constexpr int kYesNoCancel = 6;  // Yes, No and Cancel, information, 0014
+inline constexpr int kNoYes = 7;        // Yes and No, No the default, information, 0014
 }  // namespace box
 
 // The button that closed a box; None when the box could not be shown.
@@ -64,8 +65,9 @@ BoxButton ShowPlatformBox(TextSlice caption, TextSlice text, int kind);
 // first letter of item 1 of message 0011 ('Y') for OK, Retry and Yes, of item
 // 2 ('N') for No, 3 for Cancel, and 0 when the box could not be shown.
 char ShowMessage(TextSlice text, TextSlice caption, int kind);
-// A Yes/No box with the default caption; true for Yes.
-bool AskYesNo(TextSlice question);
+// A Yes/No box with the default caption; true for Yes. With `default_no`
+// the box's default answer is No (a question whose Yes cannot be undone).
+bool AskYesNo(TextSlice question, bool default_no = false);
 // The error box: ErrorMessage(code), captioned with message 0012 (kind 1)
 // below 128 and 0013 (kind 3) from 128 on; then the error text of slot (9,9)
 // is emptied. Gives `code`.

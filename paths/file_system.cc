@@ -1,5 +1,6 @@
 #include "paths/file_system.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -12,9 +13,9 @@
 #include "foundation/limits.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "paths/path_parts.h"
 #include "platform/native_file.h"
 #include "platform/native_path.h"
-#include "paths/path_parts.h"
 
 namespace rt {
 
@@ -136,6 +137,21 @@ Code MakeFolder(TextSlice path) {
   if (Code code = SliceStatus(path)) return code;
   if (TooLong(path)) return err::BadInputData;
   return platform::MakeFolder(View(path)) ? 0 : kMakeFolderFailed;
+}
+
+Code CopyFile(TextSlice source, TextSlice target) {
+  if (Code code = SliceStatus(source)) return code;
+  if (Code code = SliceStatus(target)) return code;
+  if (TooLong(source) || TooLong(target)) return err::BadInputData;
+  if (platform::CopyFile(View(source), View(target))) return 0;
+  Code code = err::Any;
+  if (!platform::Exists(View(source))) {
+    code = err::FileNotFound;
+  } else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == EBUSY ||
+             errno == ETXTBSY) {
+    code = err::PermissionDenied;
+  }
+  return SetErrorText(code, source, false);
 }
 
 Code MakeFolders(TextSlice path) {

@@ -57,6 +57,13 @@ Code MakeFolder(TextSlice path);
 // made; otherwise the last failure's code (65535).
 Code MakeFolders(TextSlice path);
 
+// Copies the file over the target (platform::CopyFile: whole or not at all,
+// times kept). On failure the source name is the error text and the code is
+// 164 when the source does not exist, 175 when access is refused (the same
+// file as source and target included), 65535 otherwise; 163 for a name of
+// 384 bytes or more.
+Code CopyFile(TextSlice source, TextSlice target);
+
 // The environment variable's value as it stands, or an empty text. TEMP (in
 // any case), when unset or empty, falls back to TEMP, TMPDIR and then "/tmp".
 TextSlice EnvironmentValue(TextSlice name);

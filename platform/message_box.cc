@@ -15,6 +15,8 @@ BoxAnswer DefaultAnswer(BoxKind kind) {
       return BoxAnswer::Ok;
     case BoxKind::RetryCancel:
       return BoxAnswer::Retry;
+    case BoxKind::NoYes:
+      return BoxAnswer::No;
     case BoxKind::YesNo:
     case BoxKind::YesNoCancel:
       break;
@@ -31,6 +33,7 @@ bool HasButton(BoxKind kind, BoxAnswer answer) {
     case BoxKind::RetryCancel:
       return answer == BoxAnswer::Retry || answer == BoxAnswer::Cancel;
     case BoxKind::YesNo:
+    case BoxKind::NoYes:
       return answer == BoxAnswer::Yes || answer == BoxAnswer::No;
     case BoxKind::YesNoCancel:
       return answer != BoxAnswer::Ok && answer != BoxAnswer::Retry;

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-enum class BoxKind { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
+// NoYes: the buttons of YesNo, with No the default answer.
+enum class BoxKind { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel, NoYes };
 
 enum class BoxAnswer { Ok, Cancel, Retry, Yes, No };
 

@@ -197,18 +197,20 @@ bool CopyFile(std::string_view from, std::string_view to) {
   std::string native_from = Native(from);
   std::string native_to = Native(to);
   if (native_from.empty() || native_to.empty()) return false;
-  // Opening the target truncates it, which would destroy a source that is
-  // the same file under another name.
+  // The same file under another name would be replaced by an empty one.
   struct stat source, target;
   if (stat(native_from.c_str(), &source) != 0) return false;
   if (stat(native_to.c_str(), &target) == 0 && source.st_dev == target.st_dev &&
       source.st_ino == target.st_ino) {
-    errno = EINVAL;
+    errno = EPERM;
     return false;
   }
   std::FILE* in = OpenFile(from, OpenMode::Read);
   if (in == nullptr) return false;
-  std::FILE* out = OpenFile(to, OpenMode::Write);
+  // The copy is made beside the target and put in its place only when
+  // whole, so a failure part way leaves the target as it was.
+  const std::string work = std::string(to) + ".~" + std::to_string(getpid());
+  std::FILE* out = OpenFile(work, OpenMode::Write);
   if (out == nullptr) {
     std::fclose(in);
     return false;
@@ -220,15 +222,27 @@ bool CopyFile(std::string_view from, std::string_view to) {
     if (n == 0) break;
     ok = std::fwrite(buffer.data(), 1, n, out) == n;
   }
-  ok = ok && !std::ferror(in);
+  ok = ok && !std::ferror(in) && std::fflush(out) == 0;
+  if (ok && fileno(out) >= 0) ok = fsync(fileno(out)) == 0;
   int error = errno;
   std::fclose(in);
   if (std::fclose(out) != 0 && ok) {
     ok = false;
     error = errno;
   }
+  const std::string native_work = Native(work);
+  // The copy keeps the source's times, as a file copy does on Windows.
+  const struct timespec times[2] = {source.st_atim, source.st_mtim};
+  if (ok && utimensat(AT_FDCWD, native_work.c_str(), times, 0) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && !ReplaceFile(work, to)) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
-    unlink(native_to.c_str());
+    unlink(native_work.c_str());
     errno = error;
   }
   return ok;
@@ -237,6 +251,11 @@ bool CopyFile(std::string_view from, std::string_view to) {
 bool MakeFolder(std::string_view path) {
   std::string native = Native(path);
   return !native.empty() && mkdir(native.c_str(), 0777) == 0;
+}
+
+bool RemoveFolder(std::string_view path) {
+  std::string native = Native(path);
+  return !native.empty() && rmdir(native.c_str()) == 0;
 }
 
 std::vector<std::string> ListFiles(std::string_view pattern) {

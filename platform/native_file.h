@@ -50,13 +50,19 @@ bool RenameFile(std::string_view from, std::string_view to);
 // new version written beside it. Consults the Rename fault.
 bool ReplaceFile(std::string_view from, std::string_view to);
 
-// Copies the bytes of `from` to `to`, replacing `to`. Fails when both name
-// the same file. On failure no partial copy is left behind. Goes through
-// OpenFile, so the Open and Write faults apply.
+// Copies the bytes of `from` to `to`, replacing `to`, with the source's
+// access and modification times. The copy is written to a new file in the
+// target's folder, flushed to disk and renamed over the target only when
+// complete: on failure that file is removed and the target is as it was.
+// Fails with EPERM when both name the same file (same device and inode).
+// Goes through OpenFile and ReplaceFile, so the Open, Write and Rename faults
+// apply.
 bool CopyFile(std::string_view from, std::string_view to);
 
 // Creates one folder; its parent must exist.
 bool MakeFolder(std::string_view path);
+// Removes an empty folder.
+bool RemoveFolder(std::string_view path);
 
 // The names in the pattern's folder that match its last component, where
 // "*" stands for any run of characters and "?" for one, ignoring ASCII case;

@@ -489,6 +489,7 @@ BoxAnswer Box(std::string_view caption, std::string_view text, BoxKind kind, Box
     }
   }
   if (answers.size() == 1) c.escape = 0;
+  if (kind == BoxKind::NoYes) c.selected = c.escape;
   return answers[static_cast<size_t>(Choose(c))];
 }
 

@@ -174,6 +174,10 @@ intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uint
       }
       break;
     case platform::msg::kKeyDown:
+      if (menu && wparam == platform::key::kF1) {
+        RunWindowCommand(window, command::kHelp);
+        return 0;
+      }
       if (menu && MoveAmongButtons(window, wparam)) return 0;
       break;
     case platform::msg::kDestroy:

@@ -7,7 +7,9 @@
 #include "foundation/string_area.h"
 #include "foundation/text.h"
 #include "screens/bracket_expansion.h"
+#include "shell/help.h"
 #include "shell/menus.h"
+#include "shell/reorg_action.h"
 
 namespace rt {
 
@@ -75,9 +77,9 @@ Code DefaultDispatcher(uint32_t packed, TextSlice arguments) {
     case action::Report:
       return FeatureRemoved("ReportAction");
     case action::Reorg:
-      return FeatureRemoved("ReorgAction");
+      return ReorgAction();
     case action::Help:
-      return FeatureRemoved("HelpAction");
+      return HelpAction(arguments);
     case action::PrcExec:
     case action::Copy:
     case action::FileTrans:

@@ -171,6 +171,7 @@ Code MainRun(const RuntimeArgs& args) {
 Code Begin(const RuntimeArgs& args, bool* answered) {
   Code code = MemoryInit();
   if (code != 0) return code;
+  InstallLogHooks();
   AreaMark mark;
   code = Initialise(args);
   if (code == 0 && answered != nullptr) *answered = AnswerHelpOrVersion(args);

@@ -7,6 +7,9 @@
 //   corvane-data check FILE
 //   corvane-data rebuild FILE
 //   corvane-data delete FILE --key N TEXT [--relations]
+//   corvane-data reorganise FILE
+//   corvane-data backup
+//   corvane-data restore [--yes]
 //   corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION] [--max N]
 //   corvane-data --help
 //
@@ -16,7 +19,8 @@
 // relative to that folder. "files" lists each file's number, name, folder,
 // record length and keys with their (offset,length) parts, then each field's
 // number, name, offset, width and type; the other commands are those of
-// tools/data_commands.h and tools/relation_commands.h, FILE a file name or
+// tools/data_commands.h, tools/relation_commands.h and
+// tools/maintenance_commands.h, FILE a file name or
 // number; with --relations import and delete write through the record
 // writer with the file's relational update definitions
 // ("<prefix>RELUP.DAT"). Exits with 0, 2 for a
@@ -38,6 +42,7 @@
 #include "foundation/string_area.h"
 #include "paths/folders.h"
 #include "tools/data_commands.h"
+#include "tools/maintenance_commands.h"
 #include "tools/relation_commands.h"
 #include "tools/usage.h"
 
@@ -50,6 +55,9 @@ constexpr const char kUsage[] =
     "       corvane-data check FILE\n"
     "       corvane-data rebuild FILE\n"
     "       corvane-data delete FILE --key N TEXT [--relations]\n"
+    "       corvane-data reorganise FILE\n"
+    "       corvane-data backup\n"
+    "       corvane-data restore [--yes]\n"
     "       corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION]"
     " [--max N]\n"
     "       corvane-data --help\n"
@@ -73,6 +81,7 @@ struct CommandLine {
   const char* where = nullptr;
   const char* most = nullptr;
   bool relations = false;
+  bool yes = false;
   std::vector<std::string> args;
 };
 
@@ -90,6 +99,10 @@ bool ParseOptions(int argc, char** argv, CommandLine* line) {
     }
     if (std::strcmp(arg, "--relations") == 0) {
       line->relations = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--yes") == 0) {
+      line->yes = true;
       continue;
     }
     if (std::strncmp(arg, "--", 2) != 0) {
@@ -135,7 +148,8 @@ bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
   const bool select = c == "select";
   const bool fits = (c == "files" && n == 0) || (c == "list" && n == 1) ||
                     (c == "import" && (n == 1 || n == 2)) ||
-                    ((c == "check" || c == "rebuild") && n == 1) ||
+                    ((c == "check" || c == "rebuild" || c == "reorganise") && n == 1) ||
+                    ((c == "backup" || c == "restore") && n == 0) ||
                     (c == "delete" && n == 2 && line.key != nullptr) ||
                     (select && n == 1 && line.key != nullptr && line.from != nullptr);
   if (!fits) return false;
@@ -145,11 +159,13 @@ bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
     return false;
   }
   if (line.relations && c != "import" && c != "delete") return false;
+  if (line.yes && c != "restore") return false;
   if (line.key != nullptr && !TakeNumber(line.key, kMostKey, &data->key)) return false;
   if (line.most != nullptr && !TakeNumber(line.most, kMostSelected, &data->most)) return false;
   if (line.to != nullptr) data->to = line.to;
   if (line.where != nullptr) data->where = line.where;
   data->relations = line.relations;
+  data->yes = line.yes;
   if (n > 0) data->file = line.args[0];
   if (c == "import" && n == 2) data->path = line.args[1];
   if (c == "delete") data->text = line.args[1];
@@ -208,6 +224,9 @@ int RunCommand(const std::string& command, const tools::DataCommand& data) {
   if (command == "rebuild") return tools::rebuildFile(data);
   if (command == "delete") return tools::deleteByKey(data);
   if (command == "select") return tools::selectRecords(data);
+  if (command == "reorganise") return tools::reorganiseFile(data);
+  if (command == "backup") return tools::backupData();
+  if (command == "restore") return tools::restoreData(data.yes);
   for (uint8_t f = 1; f <= rt::fileCount(); f++) PrintFile(f);
   return 0;
 }

@@ -20,6 +20,7 @@ struct DataCommand {
   std::string path;  // import: the records' file, empty for standard input
 
   bool relations = false;  // --relations: import and delete write as a screen does
+  bool yes = false;        // --yes: restore without asking
   std::string to;          // select: --to, the key bound
   std::string where;       // select: --where, the condition
   uint16_t most = 65535;   // select: --max

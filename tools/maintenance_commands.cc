@@ -1,0 +1,66 @@
+#include "tools/maintenance_commands.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "data/dictionary.h"
+#include "foundation/messages.h"
+#include "utility/data_maintenance.h"
+
+namespace tools {
+
+namespace {
+
+bool g_yes = false;
+
+// Questions go to the operator at the shell: the question on standard error,
+// the answer a line of standard input.
+rt::BoxButton AskOperator(rt::TextSlice caption, rt::TextSlice text, int, bool) {
+  std::fprintf(stderr, "%.*s: %.*s [y/N] ", int{caption.len}, caption.ptr, int{text.len}, text.ptr);
+  if (g_yes) {
+    std::fprintf(stderr, "y\n");
+    return rt::BoxButton::Yes;
+  }
+  std::string answer;
+  if (!std::getline(std::cin, answer)) std::fprintf(stderr, "\n");
+  return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y') ? rt::BoxButton::Yes
+                                                                   : rt::BoxButton::No;
+}
+
+// The maintenance's code as exit status: a refusal of a file in use is 1,
+// like the other commands' refusals; a restore the operator declined is 1.
+int Finish(rt::Code code, const char* done) {
+  if (code == 0) {
+    std::printf("%s\n", done);
+    return 0;
+  }
+  if (code == rt::err::UserCanceled) {
+    std::fprintf(stderr, "corvane-data: nothing was restored\n");
+    return 1;
+  }
+  const int exit_code = Fail(code);
+  return code == rt::err::PermissionDenied ? 1 : exit_code;
+}
+
+}  // namespace
+
+int reorganiseFile(const DataCommand& command) {
+  const uint16_t file = FileOf(command);
+  if (file == 0) return rt::err::FileOutBound;
+  return Finish(rt::rebuildDataFile(file, nullptr), "reorganised");
+}
+
+int backupData() {
+  return Finish(rt::runDataMaintenance(rt::maintain::kBackup), "backed up");
+}
+
+int restoreData(bool yes) {
+  g_yes = yes;
+  rt::SetMessageBoxOwner(&AskOperator);
+  const int exit_code = Finish(rt::runDataMaintenance(rt::maintain::kRestore), "restored");
+  rt::SetMessageBoxOwner(nullptr);
+  return exit_code;
+}
+
+}  // namespace tools
