@@ -191,7 +191,7 @@ TextSlice newSortedList(uint16_t width_a, uint16_t width_b, uint8_t flags) {
 Code addSorted(TextSlice handle, TextSlice item) {
   SortedList* s = Find(handle);
   if (s == nullptr || item.is_error() || item.len > s->item_width) return err::BadInputData;
-  if (s->count == kMaxSortedRecords) return err::DataOutBound;
+  if (s->count == kMaxSortedRecords) return err::OutOfMemory;
 
   AreaMark mark;
   char* padded = PushBytesAddress(s->item_width, ' ');
@@ -273,7 +273,8 @@ TextSlice sortList(TextSlice list, uint8_t flags) {
     if (len > width) width = len;
     rest = ListRest(rest, sep);
   }
-  if (width == 0) return T("");
+  // Only empty items: nothing to sort, and no list of records 0 wide.
+  if (width == 0) return CopyText(list);
 
   AreaMark mark;
   const TextSlice handle = newSortedList(width, width, flags);

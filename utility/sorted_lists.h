@@ -42,9 +42,9 @@ TextSlice newSortedList(uint16_t width_a, uint16_t width_b, uint8_t flags);
 // Inserts the item, padded to itemWidth, after the records whose key is not
 // greater (descending: not smaller). 0 when added; 5 when the list is unique
 // and the key is present (nothing added); 163 for an item longer than
-// itemWidth or a handle that is not a live list; 168 when the list holds
-// kMaxSortedRecords records; 145 when the block cannot grow (the list stays
-// as it was). The cursor keeps its position.
+// itemWidth or a handle that is not a live list; 145 when the list holds
+// kMaxSortedRecords records or the block cannot grow (the list stays as it
+// was). The cursor keeps its position.
 Code addSorted(TextSlice handle, TextSlice item);
 
 // Moves the cursor by a maintenance action word, case-insensitive and
@@ -71,7 +71,7 @@ void releaseSortedLists();
 // the longest item's width with the flags, joined with the same separator and
 // pushed on the string area. Items are padded to that width; with kTrimItems
 // their trailing spaces are removed and items left empty vanish with their
-// separator. A list of only empty items gives the empty text. The list's
+// separator. A list of only empty items is given back as it is. The list's
 // codes of 128 and above pass through, 146 (STRINGTOOLONG) when the result
 // would pass 65535 bytes.
 TextSlice sortList(TextSlice list, uint8_t flags);

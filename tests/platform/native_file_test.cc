@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -267,6 +270,45 @@ TEST_F(NativeFileTest, CopyLeavesNoPartialFileOnFailure) {
   EXPECT_EQ(errno, EMFILE);
   EXPECT_FALSE(NativeExists("dst.dat"));
   EXPECT_EQ(Read("src.dat"), std::string(100000, 's'));
+}
+
+// A target that exists stays as it was however the copy fails: the copy is
+// written beside it and only a whole one takes its place.
+TEST_F(NativeFileTest, CopyReplacesTheTargetOnlyWhenComplete) {
+  const std::string source(300000, 's');
+  Write("src.dat", source);
+  Write("dst.dat", "the last good copy");
+  FailNext(Fault::Write, 1, ENOSPC);
+  EXPECT_FALSE(platform::CopyFile("T:\\src.dat", "T:\\dst.dat"));
+  FailNext(Fault::Rename, 1, EIO);
+  EXPECT_FALSE(platform::CopyFile("T:\\src.dat", "T:\\dst.dat"));
+  EXPECT_EQ(Read("dst.dat"), "the last good copy");
+
+  // Killed part way by a file-size limit, in a child.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(platform::CopyFile("T:\\src.dat", "T:\\dst.dat") ? 0 : errno == EFBIG ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Read("dst.dat"), "the last good copy");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root_)) files++;
+  EXPECT_EQ(files, 2);  // no work copy left behind
+
+  // A whole copy takes the source's modification time.
+  struct timespec old[2] = {{1000000000, 5}, {1000000000, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, At("src.dat").c_str(), old, 0), 0);
+  ASSERT_TRUE(platform::CopyFile("T:\\src.dat", "T:\\dst.dat"));
+  EXPECT_EQ(Read("dst.dat"), source);
+  struct stat copy;
+  ASSERT_EQ(stat(At("dst.dat").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(copy.st_mtim.tv_nsec, 123456789);
 }
 
 TEST_F(NativeFileTest, RenameAndRemoveFaultsCountDown) {

@@ -20,7 +20,9 @@ Code RecordingStartup(uint16_t phase) {
   return phase_result[phase & 3];
 }
 
-Code TestAction(uint32_t, TextSlice) { return action_result; }
+Code TestAction(uint32_t, TextSlice) {
+  return action_result;
+}
 
 struct Case {
   const char* run;  // the RUN option, or null for none
@@ -57,7 +59,7 @@ uint16_t Start(const Case& c) {
 
 TEST(RuntimeMainTest, ExitCodeRules) {
   const Case cases[] = {
-      {nullptr, 0, 0, 0, 0, 163, {1, 2, 3}},     // no start menu and no RUN: 163
+      {nullptr, 0, 0, 0, 0, 163, {1, 2, 3}},        // no start menu and no RUN: 163
       {"/RUN:Menu", 127, 0, 0, 130, 0, {1, 2, 3}},  // main run below 128 ends with 0
       {"/RUN:Menu", 0, 0, 0, 130, 130, {1, 2, 3}},  // a clean run takes the end phase's error
       {"/RUN:Menu", 0, 0, 0, 5, 0, {1, 2, 3}},      // but not its warning
@@ -66,8 +68,8 @@ TEST(RuntimeMainTest, ExitCodeRules) {
       {"/RUN:Menu", 0, 0, 122, 0, 122, {1, 2}},     // a cancel ends it too
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Start(c), c.exit_code) << (c.run ? c.run : "-") << " " << c.action << ","
-                                     << c.phase1 << "," << c.phase2 << "," << c.phase3;
+    EXPECT_EQ(Start(c), c.exit_code) << (c.run ? c.run : "-") << " " << c.action << "," << c.phase1
+                                     << "," << c.phase2 << "," << c.phase3;
     EXPECT_EQ(phases_seen, c.phases);
   }
 }

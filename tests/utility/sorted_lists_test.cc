@@ -4,6 +4,7 @@
 #include "utility/sorted_lists.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,7 +75,9 @@ TEST_F(SortedListsTest, SortsLists) {
       // Empty items: padded, or vanishing with their separator.
       {"SORT$('b,,a')", "\" ,a,b\""},
       {"SORT$('b,,a, ';128)", "\"a,b\""},
-      {"SORT$(',,')", "\"\""},
+      // Only empty items: width 0, nothing to sort; the list comes back.
+      {"SORT$(',,')", "\",,\""},
+      {"SORT$(',,';128)", "\",,\""},
       {"SORT$('')", "\"\""},
       // Quote-aware items; byte order, so upper case comes first.
       {"SORT$('b,\"x,y\",a';128)", "\"\"x,y\",a,b\""},
@@ -264,10 +267,30 @@ TEST_F(SortedListsTest, CountStopsAtSixteenBits) {
   Code code = 0;
   for (uint32_t i = 0; i < kMaxSortedRecords && code == 0; i++) code = addSorted(Bytes(h), T("a"));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(addSorted(Bytes(h), T("a")), err::DataOutBound);
+  // Full: refused as out of room, and nothing is added.
+  EXPECT_EQ(addSorted(Bytes(h), T("a")), err::OutOfMemory);
   EXPECT_EQ(moveSorted(Bytes(h), T("BOT")), 0);
   EXPECT_EQ(moveSorted(Bytes(h), T("NXT")), 2);
   EXPECT_EQ(Get(h), "a");
+  EXPECT_EQ(freeSorted(Bytes(h)), 0);
+}
+
+// Records 300 wide: the first block alone passes 65,535 bytes, and the
+// list grows past it twice without losing or overrunning a record.
+TEST_F(SortedListsTest, WideRecordsNeedMoreThanSixteenBitsOfBlock) {
+  const std::string h = NewHandle(300, 300, 0);
+  for (int i = 599; i >= 0; i--) {
+    char item[16];
+    std::snprintf(item, sizeof item, "%04d", i);
+    ASSERT_EQ(addSorted(Bytes(h), T(item)), 0) << i;
+  }
+  for (int i = 0; i < 600; i++) {
+    char item[16];
+    std::snprintf(item, sizeof item, "%04d", i);
+    const std::string record = Get(h);
+    ASSERT_EQ(record, std::string(item) + std::string(296, ' '));
+    EXPECT_EQ(moveSorted(Bytes(h), T("NEXT")), i == 599 ? 2 : 0);
+  }
   EXPECT_EQ(freeSorted(Bytes(h)), 0);
 }
 
