@@ -102,7 +102,6 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
       {{"Sales", "Invoices", "Print invoices"},
        "FEATUREREMOVED: ReportAction",
        MenuDump(1501, kInvoices)},
-      {{"Help"}, "FEATUREREMOVED: HelpAction", MenuDump(1503, kStart)},
   };
   SampleCopy app;
   for (const Case& c : cases) {
@@ -114,6 +113,27 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     EXPECT_EQ(r.err, ErrorBox(c.box)) << what;
     EXPECT_EQ(r.out, c.dump) << what;
   }
+}
+
+// Help from the entry or by F1 on the menu: the sample has no help pages,
+// so the box names the page looked for; "Help About" shows the about box;
+// Reorg has no choice dialog yet and says so.
+TEST(SampleMenus, HelpAboutAndReorg) {
+  SampleCopy app;
+  const std::string no_page = "Help Pages: Help Page not defined\r\nCVindex.html\n";
+  const RunResult help = app.Script("press \"Help\"\nkey F1\ndump\n");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.err, no_page + no_page);
+  EXPECT_EQ(help.out, MenuDump(1503, kStart));
+
+  const RunResult about = app.Script("", {"/RUN:Help About"});
+  EXPECT_EQ(about.exit_code, 0);
+  EXPECT_EQ(about.err.rfind("About Box: Corvane runtime (c) 2017\r\n", 0), 0u) << about.err;
+  EXPECT_NE(about.err.find("Version 2.20.0, language EN\r\n"), std::string::npos);
+
+  const RunResult reorg = app.Script("", {"/RUN:Reorg"});
+  EXPECT_EQ(reorg.exit_code, 148);
+  EXPECT_EQ(reorg.err, ErrorBox("FEATUREREMOVED: editFlagBits"));
 }
 
 // The customers and articles windows open over their screens and show the
