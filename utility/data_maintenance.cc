@@ -83,10 +83,18 @@ struct Rebuild {
   }
 };
 
-// Inserts the live records of the work copy into the open, empty file.
+// Writes the live records of the work copy one after the other into the
+// new data file, which the caller holds open and locked. The records go
+// through a stream of their own: the engine writes each record through to
+// the file at once, which a whole file need not pay for.
 Code CopyRecords(const Rebuild& r, RebuildProgress progress) {
   std::FILE* in = platform::OpenFile(r.work, platform::OpenMode::Read);
   if (in == nullptr) return Refuse(err::FileIO, r.work);
+  std::FILE* out = platform::OpenFile(r.data, platform::OpenMode::ReadWrite);
+  if (out == nullptr) {
+    std::fclose(in);
+    return Refuse(err::DiskWriteError, r.data);
+  }
   const uint16_t length = recordLength(r.file);
   std::vector<char> record(length);
   uint32_t count = 0;
@@ -105,15 +113,13 @@ Code CopyRecords(const Rebuild& r, RebuildProgress progress) {
     if (progress != nullptr) progress(count, position, keyValue(r.file, 1, bytes));
     position += length;
     if (record[0] == kDeleted) continue;
-    code = setBuffer(r.file, buffer::kWorking, bytes);
-    if (code == 0) code = insertRecord(r.file);
-    if (code == filestatus::kRepeatedKey) code = 0;
-    if (code != 0) {
-      SetErrorText(code, keyValue(r.file, 1, bytes), false);
+    if (std::fwrite(record.data(), 1, length, out) != length) {
+      code = SetErrorText(err::DiskWriteError, keyValue(r.file, 1, bytes), false);
       break;
     }
   }
   std::fclose(in);
+  if (std::fclose(out) != 0 && code == 0) code = Refuse(err::DiskWriteError, r.data);
   return code;
 }
 
@@ -202,10 +208,16 @@ Code rebuildDataFile(uint16_t file, RebuildProgress progress) {
   RemoveLockFile(file);
   if (!platform::RenameFile(r.data, r.work)) return Refuse(err::Any, r.data);
   platform::RemoveFile(r.index);
-  Code code = openFile(file, fileopen::kExclusive);
+  // The exclusive opening makes the empty data file and holds the locks
+  // until the new file and its index are whole.
+  Code code = openFile(file, fileopen::kExclusive | fileopen::kDataOnly);
   if (code >= filestatus::kCleared) return r.RollBack(code);
   code = CopyRecords(r, progress);
   if (code != 0) return r.RollBack(code);
+  std::string problem;
+  if ((code = rebuildIndex(file, &problem)) != 0) {
+    return r.RollBack(Refuse(code, problem.empty() ? r.index : problem));
+  }
   if ((code = closeFile(file)) != 0) return r.RollBack(code);
   platform::RemoveFile(r.work);
   return 0;

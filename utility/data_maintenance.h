@@ -35,12 +35,15 @@ using RebuildProgress = void (*)(uint32_t count, uint64_t position, TextSlice ke
 Code runDataMaintenance(uint16_t bits);
 
 // Rebuilds the file from its records: the data file becomes the "TMP" copy,
-// a new data file and index are written with the live records (first byte
-// not 27) renumbered from 0, repeated keys kept, and the copy is removed.
+// a new data file is written with the live records (first byte not 27),
+// renumbered from 0 in their order, and a fresh index for it (equal keys in
+// record order, as inserts would have them); then the copy is removed. The
+// file stays locked, as an exclusive opening holds it, until all is done.
 // On any failure the new files are removed and the copy is renamed back, so
 // the data file is as it was (its index written anew): the status of an
-// opening of 3 or more; an insert's error with the record's key as error
-// text; 131 for a record cut short at the end. A "TMP" copy left by an
+// opening of 3 or more; 137 with the record's key as error text when a
+// record cannot be written; 131 for a record cut short at the end; the index
+// writer's 130 with its reason. A "TMP" copy left by an
 // earlier run refuses the rebuild (165, naming the copy), as does a data
 // file that cannot be renamed (the rename's 65535).
 Code rebuildDataFile(uint16_t file, RebuildProgress progress);

@@ -101,6 +101,8 @@ TEST_F(DataMaintenanceTest, ReorganisingKeepsTheLiveRecordsRenumberedWithASoundI
                                       "0005G1name  ", "0007G1name  "}));
   EXPECT_EQ(Index("items").free, std::vector<int32_t>{});
   EXPECT_EQ(Index("items").arrays[0], (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  // Equal keys keep the order of the records, as inserts would have them.
+  EXPECT_EQ(Index("items").arrays[1], (std::vector<int32_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(Faults(kItems), std::vector<std::string>{});
   // Every record of the old file was offered, deleted ones included.
   ASSERT_EQ(seen.size(), 7u);
@@ -135,6 +137,14 @@ TEST_F(DataMaintenanceTest, ReorganisingRefusesAndChangesNothing) {
   EXPECT_NE(ErrorTextNow().find("items.FD: the file is open in this run"), std::string::npos);
   EXPECT_EQ(runDataMaintenance(maintain::kUnlock), err::PermissionDenied);
   ASSERT_EQ(closeFile(kItems), 0);
+
+  // A record cut short at the end: the file is put back as it was.
+  Write("items.FD", data + "0099");
+  EXPECT_EQ(rebuildDataFile(kItems, nullptr), err::FileIO);
+  EXPECT_EQ(Read("items.FD"), data + "0099");
+  EXPECT_FALSE(NativeExists("items.TMP"));
+  Write("items.FD", data);
+  Write("items.DIR", index);
 
   // The data file cannot be renamed.
   FailNext(Fault::Rename, 1, EBUSY);
