@@ -60,10 +60,10 @@ TextSlice HelpFilePath(TextSlice name) {
   return mark.Result(found);
 }
 
-Code HelpPageBox(TextSlice specification) {
+Code HelpPageBox(TextSlice reference) {
   AreaMark mark;
-  const TextSlice file = ListItem(specification, ',', 1);
-  const int16_t key = ListItemInt(specification, ',', 2);
+  const TextSlice file = ListItem(reference, ',', 1);
+  const int16_t key = ListItemInt(reference, ',', 2);
   const TextSlice path = HelpFilePath(file);
   const uint16_t kind = key <= kLastShortKey ? linekind::Parameter : kLongKeyKind;
   const LineLoad load = path.empty()

@@ -28,7 +28,7 @@ TextSlice HelpFilePath(TextSlice name);
 // to 100, kind 3 above) in an information box: the first line is the
 // caption, the others joined with CR LF the text. 164 naming the file when
 // no line is found.
-Code HelpPageBox(TextSlice specification);
+Code HelpPageBox(TextSlice reference);
 
 // Arguments given: the about box with the text of _PRECIS. Otherwise the
 // application's online help folder (the second ":" item of the application

@@ -1,7 +1,6 @@
 #include "utility/status_popup.h"
 
 #include <algorithm>
-#include <string>
 
 #include "foundation/separated_lists.h"
 #include "foundation/string_area.h"
@@ -44,11 +43,11 @@ void showStatus(TextSlice text) {
     if (!platform::IsClassRegistered(kClass)) {
       platform::RegisterWindowClass(kClass, &platform::DefaultProcedure);
     }
-    platform::WindowSpec spec;
-    spec.class_name = kClass;
-    spec.style = platform::style::kPopup | platform::style::kBorder | platform::style::kVisible;
-    spec.rect = PopupRect(text);
-    g_popup = platform::CreateWindow(spec);
+    platform::WindowSpec wanted;
+    wanted.class_name = kClass;
+    wanted.style = platform::style::kPopup | platform::style::kBorder | platform::style::kVisible;
+    wanted.rect = PopupRect(text);
+    g_popup = platform::CreateWindow(wanted);
   }
   platform::SetWindowText(g_popup, View(text));
 }
@@ -56,12 +55,6 @@ void showStatus(TextSlice text) {
 void hideStatus() {
   if (g_popup != 0) platform::DestroyWindow(g_popup);
   g_popup = 0;
-}
-
-TextSlice statusText() {
-  if (g_popup == 0 || !platform::IsWindow(g_popup)) return T("");
-  const std::string text = platform::WindowText(g_popup);
-  return CopyText(MakeText(text.data(), static_cast<uint32_t>(text.size())));
 }
 
 }  // namespace rt

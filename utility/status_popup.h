@@ -13,7 +13,5 @@ namespace rt {
 void showStatus(TextSlice text);
 // Destroys the pop-up; nothing when none is shown.
 void hideStatus();
-// The text the pop-up shows; empty when none is shown.
-TextSlice statusText();
 
 }  // namespace rt

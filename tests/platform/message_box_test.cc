@@ -28,6 +28,8 @@ TEST_F(MessageBoxTest, PrintsTheLineAndTakesTheFirstButton) {
       {BoxKind::RetryCancel, BoxAnswer::Retry},
       {BoxKind::YesNo, BoxAnswer::Yes},
       {BoxKind::YesNoCancel, BoxAnswer::Yes},
+      // A question whose Yes cannot be undone defaults to No.
+      {BoxKind::NoYes, BoxAnswer::No},
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
@@ -49,6 +51,8 @@ TEST_F(MessageBoxTest, KnowsTheButtonsOfEachKind) {
   EXPECT_FALSE(platform::HasButton(BoxKind::YesNo, BoxAnswer::Cancel));
   EXPECT_FALSE(platform::HasButton(BoxKind::Ok, BoxAnswer::Retry));
   EXPECT_TRUE(platform::HasButton(BoxKind::RetryCancel, BoxAnswer::Retry));
+  EXPECT_TRUE(platform::HasButton(BoxKind::NoYes, BoxAnswer::Yes));
+  EXPECT_FALSE(platform::HasButton(BoxKind::NoYes, BoxAnswer::Cancel));
 }
 
 }  // namespace
