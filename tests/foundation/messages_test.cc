@@ -64,7 +64,7 @@ TEST(MessageTableTest, EachNumberFindsItsOwnEntry) {
     EXPECT_EQ(std::string(text.ptr - 5, 5), std::string(reference) + " ") << reference;
     EXPECT_EQ(text.ptr[text.len], '\t') << reference;
   }
-  EXPECT_EQ(found, 110);
+  EXPECT_EQ(found, 111);
 }
 
 TEST(ErrorNameTest, NamesByCode) {
