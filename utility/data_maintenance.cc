@@ -72,11 +72,13 @@ struct Rebuild {
   uint16_t file;
   std::string data, index, work;
 
+  // The old file takes the new one's place in one step, while the new one
+  // is still locked; when even that fails the work copy stays, and the next
+  // run refuses to start over it.
   Code RollBack(Code code) const {
+    platform::ReplaceFile(work, data);
     closeFile(file);
-    platform::RemoveFile(data);
     platform::RemoveFile(index);
-    platform::RenameFile(work, data);
     std::string problem;
     rebuildIndex(file, &problem);
     return code;

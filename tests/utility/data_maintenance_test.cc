@@ -14,10 +14,13 @@
 
 #include "foundation/error_latch.h"
 #include "foundation/messages.h"
+#include "foundation/system_variable_numbers.h"
+#include "foundation/tables.h"
 #include "paths/file_system.h"
 #include "platform/file_lock.h"
 #include "tests/data/data_files_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scoped_env.h"
 
 namespace rt {
 namespace {
@@ -153,6 +156,19 @@ TEST_F(DataMaintenanceTest, ReorganisingRefusesAndChangesNothing) {
   EXPECT_FALSE(NativeExists("items.TMP"));
 }
 
+// The old index name ("NDX") follows bit 0x2 of _COMPAT.
+TEST_F(DataMaintenanceTest, ReorganisingFollowsTheOldIndexName) {
+  Items(4);
+  SysIntSet(sysvar::Compat, 0x2);
+  ASSERT_EQ(rename(At("items.DIR").c_str(), At("items.NDX").c_str()), 0);
+  ASSERT_EQ(rebuildDataFile(kItems, nullptr), 0);
+  EXPECT_EQ(Records("items").size(), 3u);
+  EXPECT_TRUE(NativeExists("items.NDX"));
+  EXPECT_FALSE(NativeExists("items.DIR"));
+  EXPECT_EQ(Faults(kItems), std::vector<std::string>{});
+  SysIntSet(sysvar::Compat, 0);
+}
+
 TEST_F(DataMaintenanceTest, AFileLockedByAnotherProcessIsRefusedWithItsLockFileKept) {
   Items(4);
   Write("items.lock", " ");
@@ -206,6 +222,11 @@ TEST_F(DataMaintenanceTest, BackupLeavesOutFoldersAndLockFilesAndIsDueUntilMade)
             (std::vector<std::string>{"CVDICC.DAT", "items.DIR", "items.FD", "notes.txt"}));
   EXPECT_EQ(Read("Backups/items.FD"), Read("items.FD"));
   EXPECT_EQ(backupDue(), 0);
+  {
+    // "Today" is the runtime's.
+    testsupport::ScopedEnv later("CORVANE_TODAY", "20991231");
+    EXPECT_EQ(backupDue(), 1);
+  }
 
   // Copies keep their source's write time; they still count as made today.
   struct stat source, copy;
