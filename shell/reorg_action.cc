@@ -16,13 +16,14 @@ constexpr int16_t kUsualChoices = 3;
 
 ChoiceDialog g_dialog = nullptr;
 
-// Keeps _USER01 and puts it back, with _AUXSTAT's bit cleared, however the
-// action ends.
+// Keeps _USER01 and _AUXSTAT's bit and puts them back however the action
+// ends: an application may keep the bit set for its own screens.
 struct ChoiceState {
   int16_t kept = SysIntGet(sysvar::User01);
+  bool bit_kept = SysIntTest(sysvar::AuxStat, kChoicesUp);
   ChoiceState() { SysIntSetBits(sysvar::AuxStat, kChoicesUp, true); }
   ~ChoiceState() {
-    SysIntSetBits(sysvar::AuxStat, kChoicesUp, false);
+    SysIntSetBits(sysvar::AuxStat, kChoicesUp, bit_kept);
     SysIntSet(sysvar::User01, kept);
   }
   ChoiceState(const ChoiceState&) = delete;

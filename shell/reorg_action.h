@@ -4,7 +4,8 @@
 // check boxes, preset from _USER01: 7 when a backup is due, 3 otherwise.
 // The dialog is installed by the layer that draws it; without one the action
 // answers 148 "editFlagBits" and changes nothing. _USER01 and bit 16 of
-// _AUXSTAT, set while the dialog is up, are put back on every path.
+// _AUXSTAT (check boxes), set while the dialog is up, are put back as they
+// were on every path.
 #pragma once
 
 #include <cstdint>

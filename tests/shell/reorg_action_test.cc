@@ -67,6 +67,11 @@ TEST_F(ReorgActionTest, WithoutItsDialogTheActionSaysSoAndChangesNothing) {
   EXPECT_EQ(ErrorTextNow(), "editFlagBits");
   PutBack();
   EXPECT_EQ(g_boxes, std::vector<std::string>{});
+  // An application that keeps check boxes on keeps them.
+  SysIntSet(sysvar::AuxStat, 17);
+  EXPECT_EQ(ReorgAction(), err::FeatureRemoved);
+  EXPECT_EQ(SysIntGet(sysvar::AuxStat), 17);
+  EXPECT_EQ(SysIntGet(sysvar::User01), 42);
 }
 
 TEST_F(ReorgActionTest, ChoicesArePresetAndRunAndTheStateIsPutBack) {
