@@ -258,8 +258,11 @@ TEST_F(DataMaintenanceTest, RestoreAsksFirstKeepsExtraFilesAndPutsTheBackupBack)
   EXPECT_EQ(runDataMaintenance(maintain::kBackup | maintain::kRestore), err::BadInputData);
   EXPECT_EQ(Read("Backups/items.FD"), data);
 
+  // A lock file in the backup folder is not brought back.
+  Write("Backups/items.lock", " ");
   g_answer = BoxButton::Yes;
   ASSERT_EQ(runDataMaintenance(maintain::kRestore), 0);
+  EXPECT_FALSE(NativeExists("items.lock"));
   EXPECT_EQ(Read("items.FD"), data);
   EXPECT_EQ(Read("items.DIR"), index);
   EXPECT_EQ(Read("extra.txt"), "mine");
