@@ -230,6 +230,9 @@ Code copyDataFolder(bool restore) {
   const std::string data = DataFolder();
   const std::string backup = Str(FolderOf(folder::Backup));
   if (data.empty() || backup.empty()) return SetErrorText(err::FileNotFound, T(""), false);
+  for (uint8_t f = 1; f <= fileCount(); f++) {
+    if (Code code = DataFileExists(f) ? RefuseInUse(f) : 0) return code;
+  }
   if (!restore && !platform::Exists(backup)) {
     if (Code code = MakeFolders(Slice(backup))) return code;
   }

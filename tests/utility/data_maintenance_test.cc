@@ -139,6 +139,8 @@ TEST_F(DataMaintenanceTest, ReorganisingRefusesAndChangesNothing) {
   EXPECT_EQ(rebuildDataFile(kItems, nullptr), err::PermissionDenied);
   EXPECT_NE(ErrorTextNow().find("items.FD: the file is open in this run"), std::string::npos);
   EXPECT_EQ(runDataMaintenance(maintain::kUnlock), err::PermissionDenied);
+  EXPECT_EQ(copyDataFolder(false), err::PermissionDenied);
+  EXPECT_FALSE(NativeExists("Backups"));
   ASSERT_EQ(closeFile(kItems), 0);
 
   // A record cut short at the end: the file is put back as it was.
