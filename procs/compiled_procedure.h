@@ -1,8 +1,8 @@
 // The compiled form of a procedure and the registry that holds it.
 //
 // One tag-7 block holds a procedure's statement table, the spans of the
-// statements' argument texts, the function starts and names and the
-// arguments joined with NUL. The registry is table kTableProcedures; a
+// statements' argument texts and their plain shapes, the function starts
+// and names and the arguments joined with NUL. The registry is table kTableProcedures; a
 // handle is a record's index and never moves while it is registered. A run
 // works on its own copy of the record: position, GOSUB returns and error
 // change in the copy only.
@@ -13,6 +13,7 @@
 
 #include "foundation/limits.h"
 #include "foundation/text_slice.h"
+#include "procs/fast_statements.h"
 
 namespace rt {
 
@@ -73,6 +74,7 @@ struct CompiledProcedure {
   char* block = nullptr;  // tag 7; null for a free registry record
   StatementEntry* statements = nullptr;
   const ArgumentPlace* places = nullptr;
+  const FastForm* fast = nullptr;  // each statement's plain shape, if any
   const uint16_t* function_starts = nullptr;
   TextSlice function_names;  // comma-joined, in file order
   TextSlice arguments;       // NUL-joined, statement by statement

@@ -29,6 +29,7 @@ constexpr uint32_t kMaxCompiledSize = 65535;
 struct Gathered {
   std::vector<StatementEntry> statements;
   std::vector<ArgumentPlace> places;
+  std::vector<FastForm> fast;
   std::string arguments;  // NUL-joined
   std::vector<std::string> labels;
   std::vector<uint16_t> label_at;
@@ -40,7 +41,7 @@ struct Gathered {
 
   uint32_t CompiledSize() const {
     return static_cast<uint32_t>(
-        statements.size() * (sizeof(StatementEntry) + sizeof(ArgumentPlace)) +
+        statements.size() * (sizeof(StatementEntry) + sizeof(ArgumentPlace) + sizeof(FastForm)) +
         function_starts.size() * sizeof(uint16_t) + function_names.size() + arguments.size());
   }
   uint16_t Made() const { return static_cast<uint16_t>(statements.size()); }
@@ -99,6 +100,8 @@ Code TakeLine(Gathered* g, TextSlice line) {
   g->places.push_back(ArgumentPlace{static_cast<uint16_t>(g->arguments.size()), text.len});
   g->arguments.append(text.ptr, text.len);
   g->statements.push_back(StatementEntry{kind, 0});
+  const bool condition = kind >= stmt::LoopWhile && kind != stmt::Else && kind <= stmt::DoUntil;
+  g->fast.push_back(kind == stmt::Expression || condition ? fastFormOf(text) : FastForm{});
   g->lines.push_back(g->line);
   return g->CompiledSize() > kMaxCompiledSize ? err::OutOfMemory : 0;
 }
@@ -122,6 +125,7 @@ Code Pack(const Gathered& g, CompiledProcedure* p) {
       put(g.statements.data(), g.statements.size() * sizeof(StatementEntry)));
   p->places = reinterpret_cast<const ArgumentPlace*>(
       put(g.places.data(), g.places.size() * sizeof(ArgumentPlace)));
+  p->fast = reinterpret_cast<const FastForm*>(put(g.fast.data(), g.fast.size() * sizeof(FastForm)));
   p->function_starts = reinterpret_cast<const uint16_t*>(
       put(g.function_starts.data(), g.function_starts.size() * sizeof(uint16_t)));
   p->function_names = MakeText(put(g.function_names.data(), g.function_names.size()),

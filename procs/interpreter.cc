@@ -52,6 +52,10 @@ void Trace(const CompiledProcedure& p, uint16_t kind) {
 
 // 1 true, 0 false, or an error of 122 on.
 Code Condition(const CompiledProcedure& p, uint16_t at) {
+  if (p.fast[at].shape == fastshape::kCompare) {
+    const Code truth = fastCondition(statementText(p, at), p.fast[at]);
+    if (truth != kNotFast) return truth;
+  }
   AreaMark mark;
   const TextSlice text = Expanded(p, at);
   if (text.is_error()) return SliceStatus(text);
@@ -61,6 +65,14 @@ Code Condition(const CompiledProcedure& p, uint16_t at) {
 // An expression statement. Under kResult its value stays just above the
 // run's mark for END.
 Code Expression(ProcedureRun* run, uint16_t at) {
+  int64_t stepped;
+  if (run->p.fast[at].shape == fastshape::kStep &&
+      fastStep(statementText(run->p, at), run->p.fast[at], &stepped) == 0) {
+    if (!(run->flags & compiledflag::kResult)) return 0;
+    Release(run->mark);
+    run->number = true;
+    return pushValue(stepped);
+  }
   if (!(run->flags & compiledflag::kResult)) {
     AreaMark mark;
     const TextSlice text = Expanded(run->p, at);

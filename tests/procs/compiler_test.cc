@@ -86,7 +86,7 @@ TEST_F(CompilerTest, ErrorsNameTheStatementAndRegisterNothing) {
       {Repeat("IF X", 17), 145, "", 17},
       {Repeat("DEF_FN F", 129), 145, "", 129},
       // 3,000 statements of 30 characters would pass 65535 bytes.
-      {Repeat("TOTAL#=TOTAL#+PRICE#*QUANTITY#", 3000), 145, "", 1681},
+      {Repeat("TOTAL#=TOTAL#+PRICE#*QUANTITY#", 3000), 145, "", 1525},
   };
   for (const auto& c : cases) {
     File("C.PRC", c.text);
