@@ -68,12 +68,12 @@ Code Expression(ProcedureRun* run, uint16_t at) {
   int64_t stepped;
   if (run->p.fast[at].shape == fastshape::kStep &&
       fastStep(statementText(run->p, at), run->p.fast[at], &stepped) == 0) {
-    if (!(run->flags & compiledflag::kResult)) return 0;
+    if (!(run->flags & runflag::kResult)) return 0;
     Release(run->mark);
     run->number = true;
     return pushValue(stepped);
   }
-  if (!(run->flags & compiledflag::kResult)) {
+  if (!(run->flags & runflag::kResult)) {
     AreaMark mark;
     const TextSlice text = Expanded(run->p, at);
     return text.is_error() ? SliceStatus(text) : execute(text);
@@ -198,7 +198,7 @@ Code stepStatements(ProcedureRun* run) {
     const StatementEntry s =
         p.position < p.statement_count ? p.statements[p.position] : StatementEntry{stmt::End, 0};
     Trace(p, s.kind);
-    if (s.kind == stmt::End && (run->flags & compiledflag::kResult)) {
+    if (s.kind == stmt::End && (run->flags & runflag::kResult)) {
       if (Code pushed = PushResult(*run)) return pushed;
     }
     if (g_cancel_query != nullptr) {
@@ -233,9 +233,7 @@ Code runCompiled(ProcedureRun* run) {
     }
   } while (result == 0 && IsExtended(stop));
   Release(run->mark);
-  if (result <= err::FirstError && (run->flags & compiledflag::kWholeRun)) {
-    PutBackOpenFiles(open_depth, files, result);
-  }
+  PutBackOpenFiles(open_depth, files, result);
   if (result != 0) {
     LatchError(1, mod::ExecRunTime, result, result);
     NameFailingStatement(p);

@@ -9,23 +9,19 @@
 
 namespace rt {
 
-// runCompiled flags.
-namespace compiledflag {
-inline constexpr uint16_t kWholeRun = 1;  // open-file sets the run leaves are put back
-inline constexpr uint16_t kResult = 2;    // END pushes the last expression's text
-}  // namespace compiledflag
-
 // One run: its copy of the record and what it keeps of the last expression.
 struct ProcedureRun {
   CompiledProcedure p;
-  uint16_t flags = 0;
+  uint16_t flags = 0;   // runflag::kResult or 0
   uint16_t mark = 0;    // the string area below the run's kept value
   bool number = false;  // the kept value is a number
 };
 
 // Runs from the copy's position to END, a RETURN with none pending, the end
-// of the table, or an error; extended statements go to their handlers. 0 or
-// the error, latched, with the failing statement named in the error text.
+// of the table, or an error; extended statements go to their handlers. The
+// sets of open data files the run made are put back whatever its outcome,
+// so that no file stays open (and locked) after it. 0 or the error,
+// latched, with the failing statement named in the error text.
 Code runCompiled(ProcedureRun* run);
 // Runs core statements until one ends the stepping: the kind stopped at (18
 // END, 19..53 an extended statement, before its position advances), the

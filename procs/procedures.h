@@ -41,7 +41,8 @@ TextSlice keywordTable();
 // Runs a procedure: with a file name, that file compiled for this run and
 // released after it; the entry is a DEF_FN name looked for from the newest
 // registered procedure to the oldest, or empty for the newest one from its
-// first statement. 0 or the run's error, whose statement the error text names.
+// first statement. 0 or the run's error, whose statement the error text names;
+// 145 with the entry (or file) as error text for a run past kMaxProcedureRuns.
 Code runProcedure(TextSlice entry, TextSlice file, uint16_t flags);
 
 // The procedure runner of callback slot 1, as EXEC$ calls it: `procedure` is

@@ -99,7 +99,7 @@ Code AssignLocal(TextSlice name, TextSlice value) {
 
 Code runProcedure(TextSlice entry, TextSlice file, uint16_t flags) {
   if (g_runs >= kMaxProcedureRuns) {
-    return SetErrorText(err::OutOfMemory, T("Procedure runs nested too deep"), false);
+    return SetErrorText(err::OutOfMemory, FirstNonEmpty(entry, file), false);
   }
   RunLevel level;
   const VariableSnapshot saved = snapshot();
@@ -118,8 +118,7 @@ Code runProcedure(TextSlice entry, TextSlice file, uint16_t flags) {
     ProcedureRun run;
     run.p = *registeredProcedure(found.handle);
     run.p.position = found.start;
-    run.flags = static_cast<uint16_t>((flags & runflag::kResult) |
-                                      (entry.empty() ? compiledflag::kWholeRun : 0));
+    run.flags = flags & runflag::kResult;
     code = runCompiled(&run);
   }
   if (compiled != err::Any) {

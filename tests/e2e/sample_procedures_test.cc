@@ -58,9 +58,12 @@ TEST(SampleProcedures, MonthEndTotalsFillTheirTables) {
 
 TEST(SampleProcedures, PriceUpdateFromTheCommandLineAndTheMenu) {
   SampleWithData app;
-  const RunResult r = app.Eval({"--run", "Raise,PROCS.PRC", "'FURN'", "10"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, "\"2 articles repriced by 10%\"\n");
+  // The set of files the run opened is put back when it ends: ARTICLES is
+  // closed again (169).
+  const RunResult r =
+      app.Eval({"EXEC$(\"'FURN',10\";'Raise,PROCS.PRC')", "FILELOCATE('TOP';articles)"});
+  EXPECT_EQ(r.out.substr(0, r.out.find("error 169: ")), "\"2 articles repriced by 10%\"\n")
+      << r.out;
   EXPECT_EQ(app.Prices(),
             "A-100|Oak chair|FURN|     98.89|      12\nA-200|Pine table|FURN|       165|       3\n"
             "T-100|Hammer|TOOL|      12.5|      40\n");
