@@ -1,5 +1,6 @@
 // The keyword list and the procedure registry (table kTableProcedures).
 #include <array>
+#include <type_traits>
 
 #include "foundation/blocks.h"
 #include "foundation/separated_lists.h"
@@ -20,6 +21,8 @@ constexpr auto kNulKeywords = [] {
   return list;
 }();
 
+// Records are copied as bytes by the table registry and into each run.
+static_assert(std::is_trivially_copyable_v<CompiledProcedure>);
 constexpr uint16_t kRecordSize = sizeof(CompiledProcedure);
 
 CompiledProcedure* Record(uint16_t handle) {
