@@ -53,8 +53,8 @@ inline constexpr uint16_t kMaxPath = 384;
 // 32-bit, so their out-of-band values below can never be a real offset or
 // length; a record at offset 65535 is just a record.
 inline constexpr int kStreamSlots = 40;
-inline constexpr int kConsoleStreams = 3;       // 0..2: standard input, output, error
-inline constexpr uint32_t kConsoleSize = 65535;  // what a console's size reads as
+inline constexpr int kConsoleStreams = 3;               // 0..2: standard input, output, error
+inline constexpr uint32_t kConsoleSize = 65535;         // what a console's size reads as
 inline constexpr uint32_t kStreamHere = 0xFFFFFFFF;     // position: current, or end for writes
 inline constexpr uint32_t kStreamReplace = 0xFFFFFFFE;  // whole-file write: replace the file
 inline constexpr uint32_t kStreamLine = 0xFFFFFFFF;     // read count: one line
@@ -65,7 +65,7 @@ inline constexpr uint32_t kStreamFailed = 0xFFFFFFFF;   // result: end of file o
 inline constexpr uint8_t kMaxFiles = 30;
 inline constexpr uint8_t kMaxKeyParts = 5;
 inline constexpr uint16_t kDictionaryLine = 512;  // longest definition line
-inline constexpr int kMaxIncludeDepth = 8;         // dictionaries open at once
+inline constexpr int kMaxIncludeDepth = 8;        // dictionaries open at once
 inline constexpr uint16_t kTableFiles = 0;
 inline constexpr uint16_t kTableFields = 1;
 inline constexpr uint16_t kTableKeys = 2;
@@ -132,6 +132,23 @@ inline constexpr uint32_t kMaxArrayBytes = 1u << 24;
 inline constexpr uint32_t kMaxLoopPasses = 65536;
 // Arguments a call or an indexed name passes at most.
 inline constexpr uint16_t kMaxArguments = 16;
+
+// Procedures: the registry's table; handles share a 16-bit result with the
+// codes from 122 on. Limits of one compiled procedure (labels, functions,
+// the characters of either name list, blocks open at once, pending GOSUB
+// returns) and of runs nested in one another. Environment groups: results
+// of runs for EXEC$, and the argument stack of CALL.
+inline constexpr uint16_t kTableProcedures = 10;
+inline constexpr uint16_t kMaxProcedureHandle = 121;
+inline constexpr uint16_t kMaxLabels = 128;
+inline constexpr uint16_t kMaxProcedureFunctions = 128;
+inline constexpr uint16_t kProcedureNameList = 1024;
+inline constexpr uint16_t kMaxOpenBlocks = 16;
+inline constexpr uint16_t kMaxGosubDepth = 64;
+inline constexpr uint16_t kMaxProcedureRuns = 64;
+inline constexpr uint16_t kStatementHandlers = 16;
+inline constexpr uint16_t kGroupProcedureResults = 30;
+inline constexpr uint16_t kGroupProcedureArguments = 35;
 
 // The application shell's string area (corvane and the tools that start
 // the runtime as it does).

@@ -13,9 +13,9 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
+#include "params/bracket_expansion.h"
 #include "params/parameter_blocks.h"
 #include "params/parameter_names.h"
-#include "screens/bracket_expansion.h"
 
 namespace rt {
 
