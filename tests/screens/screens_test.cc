@@ -297,7 +297,7 @@ TEST_F(ScreensTest, ReturnAssignmentsAndSetStatements) {
   ASSERT_EQ(OpenScreen(lookup), 0);
   EXPECT_EQ(ScreenWindowAt(opener)->pending_assignment, "CODE{CLIENTS}:_NAME$");
   EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->pending_assignment, "");
-  EXPECT_EQ(ScreenActionSet(nullptr, 5), 0);
+  EXPECT_EQ(ScreenActionSet(nullptr, nullptr, 5), 0);
   EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->data, 5u);
 }
 
