@@ -155,7 +155,8 @@ Code ScreenCommand(uint16_t index, uint16_t command, int32_t from) {
       code = Dispatch(index, command);
     }
   }
-  if (code >= err::FirstError) ShowError(code);
+  // 163 is a command nobody takes: the window ignores it.
+  if (code >= err::FirstError && code != err::BadInputData) ShowError(code);
   return code;
 }
 

@@ -56,7 +56,8 @@ inline constexpr Code kEndOfFields = 64;
 //   with bit 8 closes the window (not a menu window), and bits 4, 8 and 16
 //   are cleared. A window without a handler, or whose flags have bit 128,
 //   runs DefaultFieldCommand instead.
-// An error of 128 or more is shown once, here. 177 for no such window.
+// An error of 128 or more is shown once, here, but for 163 (a command
+// nobody takes), which the window ignores. 177 for no such window.
 Code ScreenCommand(uint16_t index, uint16_t command, int32_t from);
 
 // ScreenCommand for a command from a field control: the control's window,

@@ -48,6 +48,16 @@ platform::WindowId ControlOf(const FieldSite& site, uint16_t n) {
   return n == 0 ? 0 : platform::Control(site.handle, kFirstFieldId + n);
 }
 
+// The focus to the control, its whole text selected.
+void FocusAndSelect(platform::WindowId control) {
+  if (control == 0) return;
+  if (platform::FocusedWindow() != control) platform::SetFocus(control);
+  if (platform::ClassName(control) == platform::kEditClass) {
+    const auto length = static_cast<uint32_t>(platform::WindowText(control).size());
+    platform::EditSetSelection(control, 0, length);
+  }
+}
+
 }  // namespace
 
 Code CheckAlarm(uint16_t n) {
@@ -114,18 +124,11 @@ Code GoToField(uint16_t n) {
   if (n != site.window->current_field) {
     if (const Code code = SetCurrentField(n)) {
       FieldWindowScope scope(site.index);
-      const platform::WindowId back = ControlOf(site, CurrentField());
-      if (back != 0 && platform::FocusedWindow() != back) platform::SetFocus(back);
+      FocusAndSelect(ControlOf(site, CurrentField()));
       return code;
     }
   }
-  const platform::WindowId control = ControlOf(site, n);
-  if (control == 0) return 0;
-  if (platform::FocusedWindow() != control) platform::SetFocus(control);
-  if (platform::ClassName(control) == platform::kEditClass) {
-    platform::EditSetSelection(control, 0,
-                               static_cast<uint32_t>(platform::WindowText(control).size()));
-  }
+  FocusAndSelect(ControlOf(site, n));
   return 0;
 }
 

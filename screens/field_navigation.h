@@ -36,8 +36,9 @@ Code SetCurrentField(uint16_t n);
 
 // Enters field n (above 80: the current field, or 1): SetCurrentField when
 // n is not the current field, and when that refuses, the focus goes back to
-// the current field's control and the refusal is the result; then the focus
-// goes to field n's control, whose whole text is selected.
+// the current field's control, its text selected for correcting, and the
+// refusal is the result; then the focus goes to field n's control, whose
+// whole text is selected.
 Code GoToField(uint16_t n);
 
 // The window's command 30 (show the alarm) through its command entry; gives
