@@ -44,6 +44,11 @@ class FieldCommandsTest : public ScreenTest {
     platform::SetWindowText(platform::Control(TopWindow(), 1999 + n), text);
   }
   static int Focused() { return platform::ControlId(platform::FocusedWindow()) - 1999; }
+
+ public:
+  using ScreenTest::Open;
+
+ protected:
   Code Command(uint16_t command, uint16_t field = 0) {
     return ScreenCommand(index_, command, field == 0 ? 0 : 1999 + field);
   }
@@ -130,6 +135,27 @@ TEST_F(FieldCommandsTest, HandlersChainThroughThePostHandler) {
   const WindowHandle window = w.window;
   EXPECT_EQ(Command(99), 0);  // 10: bit 2 dropped, bit 8 closes
   EXPECT_FALSE(platform::IsWindow(window));
+}
+
+// A handler that opens another window leaves its own window's fields to
+// what follows in the chain: the post-handler still reads them.
+TEST_F(FieldCommandsTest, TheChainKeepsItsWindowWhenAnotherOpens) {
+  static FieldCommandsTest* test;
+  static std::string read;
+  test = this;
+  ASSERT_EQ(execute(T("_P#=21")), 0);
+  ScreenWindow& w = *ScreenWindowAt(index_);
+  w.handler = [](ScreenWindow&, uint16_t) -> Code { return test->Open("F", 0, "other"); };
+  w.post_handler = [](ScreenWindow&, uint8_t, uint16_t) -> int32_t {
+    AreaMark mark;
+    read = Str(evaluateText(T("_P#")));
+    return -1;
+  };
+  EXPECT_EQ(Command(50), 0);
+  EXPECT_NE(CurrentWindowIndex(), index_);
+  EXPECT_EQ(read, "21");
+  EXPECT_EQ(Str(evaluateText(T("_P#"))), "");  // the new window's own
+  Release(mark_);
 }
 
 // A lookup's return assignment waits in its opener and is applied when the

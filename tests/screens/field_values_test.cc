@@ -100,8 +100,9 @@ TEST_F(FieldValuesTest, NumbersTooWideForTheirFieldAreRefused) {
 TEST_F(FieldValuesTest, ARefusedRecordWriteLeavesTheOldValue) {
   ASSERT_EQ(defineFile(1, T("ITEMS"), Bytes(folder_.path())), 0);
   ASSERT_EQ(defineField(T("QTY"), 3, 'N'), 0);
-  File("R.PAN", FieldLine(2, 2, 1, 1, 6, 'N'));
-  File("R.PPN", "01 FD$=_Q#\r\n");
+  ASSERT_EQ(defineField(T("BIG"), 9, 'N'), 0);
+  File("R.PAN", FieldLine(2, 2, 1, 1, 6, 'N') + FieldLine(3, 2, 1, 2, 6, 'N'));
+  File("R.PPN", "01 FD$=_Q#,_B#\r\n");
   ASSERT_EQ(Open("R", 1), 0) << ErrorTextNow();
   ASSERT_EQ(Store(valueflag::kTyped, 1, "42"), 0);
   EXPECT_EQ(Str(TrimText(fieldView(1, 1, buffer::kWorking), 3)), "42");
@@ -116,6 +117,11 @@ TEST_F(FieldValuesTest, ARefusedRecordWriteLeavesTheOldValue) {
   EXPECT_EQ(Value(1), "    42");
   EXPECT_EQ(RefreshFields(valueflag::kClearOne, {1}), 0);
   EXPECT_EQ(Str(fieldView(1, 1, buffer::kWorking)), "   ");
+  // A record's number too wide for its screen field is not loaded cut.
+  ASSERT_EQ(setField(1, 2, T("123456789")), 0);
+  EXPECT_EQ(RefreshRange(valueflag::kLoad, 1, -1), err::DataOutBound);
+  EXPECT_EQ(ErrorTextNow(), "Bad params for screen field 2\r\n (123456789)");
+  EXPECT_EQ(Value(2), "      ");
   ClearErrors();
 }
 
