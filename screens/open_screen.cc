@@ -25,6 +25,7 @@
 #include "platform/windows.h"
 #include "screens/bracket_expansion.h"
 #include "screens/build_screen.h"
+#include "screens/interim_field_keys.h"
 #include "screens/screen_windows.h"
 #include "windows/app_fonts.h"
 #include "windows/window_layer.h"
@@ -241,6 +242,7 @@ Code ScreenSetWin(uint16_t flags) {
     }
     if (control == 0) return err::WindowsControlError;
     ApplyFont(control, kAppFontMode);
+    AddInterimFieldKeys(control);
     f.control = control;
   }
   return 0;
