@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
+#include "screens/field_commands.h"
 #include "screens/geometry.h"
 #include "screens/open_screen.h"
 #include "screens/screen_windows.h"
@@ -82,7 +83,8 @@ uint16_t MoveFlag(uint16_t action) {
   }
 }
 
-// The browsing buttons move along the window's index; the close box closes.
+// The browsing buttons move along the window's index; the close box
+// closes; the other commands are the default field commands.
 Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
   const auto action = static_cast<uint16_t>(command >> 8);
@@ -93,7 +95,10 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const ScreenDef* screen = ScreenAt(window.screen);
   if (number != command::kActionButton || screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
-    return err::BadInputData;
+    // A refused move has shown its alarm already; 126 with its bit 8 would
+    // close the window.
+    const Code code = DefaultFieldCommand(command);
+    return code == err::BadUserData ? 0 : code;
   }
   const Code status = moveTo(screen->main_file, MoveFlag(action));
   if (status >= err::FirstError) return status;

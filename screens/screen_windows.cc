@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
+#include "screens/field_commands.h"
 #include "screens/geometry.h"
 #include "screens/key_maps.h"
 #include "windows/app_fonts.h"
@@ -367,14 +368,9 @@ void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook releas
 }
 
 Code RunWindowCommand(WindowHandle window, uint16_t command) {
-  ScreenWindow* w = ScreenWindowOf(window);
-  if (w == nullptr || w->handler == nullptr) return err::BadInputData;
-  // Records never move; a handler that closes its window finds the record
-  // emptied, not gone.
-  const Code code = w->handler(*w, command);
-  // 163: a command the handler does not know, which the window ignores.
-  if (code >= err::FirstError && code != err::BadInputData) ShowError(code);
-  return code;
+  const ScreenWindow* w = ScreenWindowOf(window);
+  if (w == nullptr) return err::ScreenStructError;
+  return ScreenCommand(IndexOf(w), command, 0);
 }
 
 Code CloseScreenWindow(WindowHandle window) {
@@ -400,11 +396,12 @@ void SelectScreenWindow(uint16_t index) {
   RestoreRecords(*in);
 }
 
-Code ScreenActionSet(CommandHandler handler, uintptr_t data) {
+Code ScreenActionSet(CommandHandler handler, PostHandler post, uintptr_t data) {
   ScreenWindow* w = ScreenWindowAt(g_current);
   if (w == nullptr) return err::ScreenStructError;
   if (w->flags & kNoActionHandler) return 0;
   w->handler = handler;
+  w->post_handler = post;
   w->data = data;
   return 0;
 }

@@ -124,18 +124,23 @@ struct Heard {
   std::string scanned;
   bool operator==(const Heard&) const = default;
 };
+void PrintTo(const Heard& h, std::ostream* out) {
+  *out << "{" << h.command << ", " << h.last_key << ", " << h.focus << ", \"" << h.scanned << "\"}";
+}
 std::vector<Heard> g_heard;
-Code g_answer = 0;     // what the handler answers to command 91
 bool g_quiet = false;  // leave out 91 and 92
 
 Code Recorder(ScreenWindow&, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
-  if (g_quiet && (number == command::kFocus || number == command::kFocusLost)) return 0;
+  if (g_quiet && (number == command::kFocus || number == command::kFocusLost ||
+                  number == command::kFieldEntered)) {
+    return 0;
+  }
   const TextSlice top = EnvCount(kGroupResults) != 0 ? EnvTop(kGroupResults) : T("");
   g_heard.push_back(Heard{command, SysIntGet(sysvar::LastKey),
                           platform::ControlId(platform::FocusedWindow()),
                           std::string(top.ptr, top.len)});
-  return number == command::kFocus ? g_answer : 0;
+  return 0;
 }
 
 class ControlsTest : public DefinitionsTest {
@@ -146,7 +151,6 @@ class ControlsTest : public DefinitionsTest {
     StartWindowLayer();
     platform::StartHeadlessWith(std::tmpfile(), true);
     g_heard.clear();
-    g_answer = 0;
     g_quiet = false;
     File("S.PAN", Line(2, 2, "Code:") + FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A') +
                       FieldLine(4, 10, 1, 'L'));
@@ -235,24 +239,33 @@ TEST_F(ControlsTest, CompatibilityBitLeavesTheStandardControls) {
   EXPECT_EQ(platform::ControlId(platform::FocusedWindow()), 2001);
 }
 
-// Focus: 91 on arriving (126 keeps the text unselected), 92 on leaving.
+// Focus arriving on a field is command 91, which enters it (the handler
+// hears 38); when it answers 126 (the field left has an ALARM$ that fails)
+// the field does not take the focus visually: its text is not selected.
 TEST_F(ControlsTest, FocusChangesAreCommands) {
-  const WindowHandle window = Open();
-  const platform::WindowId first = platform::Control(window, 2000);
-  const platform::WindowId second = platform::Control(window, 2001);
+  File("A.PAN", FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A'));
+  File("A.PPN", "01 FD$=A$,B$\r\n");
+  WindowHandle window = Open(kMaintenanceWindowKind, 10, "A");
+  platform::WindowId first = platform::Control(window, 2000);
+  platform::WindowId second = platform::Control(window, 2001);
   platform::SetWindowText(second, "text");
   platform::SetFocus(first);
   g_heard.clear();
   platform::SetFocus(second);
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{92, 4, 2001, ""}, {91, 4, 2001, ""}}));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 4, 2001, ""}}));
   EXPECT_EQ(platform::EditSelection(second).end, 4u);  // taken visually: all selected
 
-  g_answer = err::BadUserData;
+  File("A.PPN", "01 FD$=A$,B$:ALARM$=0\r\n");
+  CloseScreenWindow(window);
+  window = Open(kMaintenanceWindowKind, 10, "A");
+  first = platform::Control(window, 2000);
+  second = platform::Control(window, 2001);
+  platform::SetWindowText(second, "text");
   platform::SetFocus(first);
   platform::EditSetSelection(second, 1, 1);
   platform::SetFocus(second);
-  EXPECT_EQ(platform::EditSelection(second).start, 1u);  // not taken visually
-  EXPECT_EQ(platform::EditSelection(second).end, 1u);
+  EXPECT_EQ(platform::FocusedWindow(), first);           // sent back
+  EXPECT_NE(platform::EditSelection(second).start, 0u);  // its text never all selected
 }
 
 // A check box moves on with Enter, Tab and Shift+Tab as an edit field does,
@@ -278,7 +291,7 @@ TEST_F(ControlsTest, CheckBoxKeysRunTheirOwnCommands) {
   g_quiet = false;
   g_heard.clear();
   platform::SetFocus(platform::Control(window, 2000));
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{92, 8, 2000, ""}, {91, 8, 2000, ""}}));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 8, 2000, ""}}));  // entered
 }
 
 // Clicks by identifier range, a list's double click and confirmed
