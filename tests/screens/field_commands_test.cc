@@ -155,6 +155,7 @@ TEST_F(FieldCommandsTest, TheChainKeepsItsWindowWhenAnotherOpens) {
     return -1;
   };
   EXPECT_EQ(Command(50), 0);
+  w.handler = nullptr;  // no more windows at the close
   EXPECT_NE(CurrentWindowIndex(), index_);
   EXPECT_EQ(read, "21");
   EXPECT_EQ(Str(evaluateText(T("_P#"))), "");  // the new window's own
