@@ -93,7 +93,7 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
     return 4;
   }
   const ScreenDef* screen = ScreenAt(window.screen);
-  if (number != command::kActionButton || screen == nullptr || screen->main_file == 0 ||
+  if (number != fieldcommand::kAction || screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
     // A refused move has shown its alarm already; 126 with its bit 8 would
     // close the window.

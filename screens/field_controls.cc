@@ -65,11 +65,11 @@ intptr_t EditFieldProcedure(platform::WindowId control, uint32_t message, uintpt
   switch (message) {
     case platform::msg::kSetFocus:
       RevealControl(control);
-      if (RunFieldCommand(control, command::kFocus) == err::BadUserData) return 0;
+      if (RunFieldCommand(control, fieldcommand::kFocus) == err::BadUserData) return 0;
       break;
     case platform::msg::kKillFocus:
       g_sequence = Sequence{};
-      RunFieldCommand(control, command::kFocusLost);
+      RunFieldCommand(control, fieldcommand::kFocusLost);
       break;
     case platform::msg::kKeyDown:
       if (!g_sequence.active && TakeKey(control, wparam, lparam)) return 0;
@@ -101,10 +101,10 @@ intptr_t CheckBoxProcedure(platform::WindowId box, uint32_t message, uintptr_t w
   switch (message) {
     case platform::msg::kSetFocus:
       RevealControl(box);
-      RunFieldCommand(box, command::kFocus);
+      RunFieldCommand(box, fieldcommand::kFocus);
       return 0;
     case platform::msg::kKillFocus:
-      RunFieldCommand(box, command::kFocusLost);
+      RunFieldCommand(box, fieldcommand::kFocusLost);
       return 0;
     case platform::msg::kClick:
       if (!platform::IsEnabled(box)) return 0;

@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
 #include "screens/button_panel.h"
+#include "screens/field_commands.h"
 #include "screens/key_maps.h"
 #include "screens/open_screen.h"
 #include "screens/screen_windows.h"
@@ -132,8 +133,8 @@ bool g_quiet = false;  // leave out 91 and 92
 
 Code Recorder(ScreenWindow&, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
-  if (g_quiet && (number == command::kFocus || number == command::kFocusLost ||
-                  number == command::kFieldEntered)) {
+  if (g_quiet && (number == fieldcommand::kFocus || number == fieldcommand::kFocusLost ||
+                  number == fieldcommand::kEntered)) {
     return 0;
   }
   const TextSlice top = EnvCount(kGroupResults) != 0 ? EnvTop(kGroupResults) : T("");
