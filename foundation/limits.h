@@ -96,6 +96,10 @@ inline constexpr uint16_t kSelectionDepth = 3;
 inline constexpr uint16_t kSelectionGrowth = 32;
 inline constexpr uint32_t kSelectionMost = 65535;
 
+// Environment group 30: procedure results for EXEC$, and the text a
+// scanner typed as a prefixed input sequence, newest on top.
+inline constexpr uint16_t kGroupResults = 30;
+
 // Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
 inline constexpr uint16_t kMacroArguments = 6;
 
