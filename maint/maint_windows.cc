@@ -95,10 +95,7 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const ScreenDef* screen = ScreenAt(window.screen);
   if (number != fieldcommand::kAction || screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
-    // A refused move has shown its alarm already; 126 with its bit 8 would
-    // close the window.
-    const Code code = DefaultFieldCommand(command);
-    return code == err::BadUserData ? 0 : code;
+    return DefaultFieldCommand(command);
   }
   const Code status = moveTo(screen->main_file, MoveFlag(action));
   if (status >= err::FirstError) return status;

@@ -76,6 +76,9 @@ intptr_t EditFieldProcedure(platform::WindowId control, uint32_t message, uintpt
       break;
     case platform::msg::kChar:
       if (TakeSequenceChar(control, static_cast<unsigned char>(wparam))) return 0;
+      // A typed character is a key of class 4: leaving the field by the
+      // mouse then stores what was typed.
+      SysIntSet(sysvar::LastKey, keyclass::kPassed);
       break;
     case kPerformMessage:
       RunFieldCommand(control, command::kPerform);

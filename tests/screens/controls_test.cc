@@ -240,13 +240,11 @@ TEST_F(ControlsTest, CompatibilityBitLeavesTheStandardControls) {
   EXPECT_EQ(platform::ControlId(platform::FocusedWindow()), 2001);
 }
 
-// Focus arriving on a field is command 91, which enters it (the handler
-// hears 38); when it answers 126 (the field left has an ALARM$ that fails)
-// the field does not take the focus visually: its text is not selected.
+// Focus arriving on a field enters it (the handler hears 38); when the
+// field being left fails its alarm, the handler shows it (30), the focus
+// goes back, and the field refused never selects its text.
 TEST_F(ControlsTest, FocusChangesAreCommands) {
-  File("A.PAN", FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A'));
-  File("A.PPN", "01 FD$=A$,B$\r\n");
-  WindowHandle window = Open(kMaintenanceWindowKind, 10, "A");
+  WindowHandle window = Open();
   platform::WindowId first = platform::Control(window, 2000);
   platform::WindowId second = platform::Control(window, 2001);
   platform::SetWindowText(second, "text");
@@ -256,17 +254,19 @@ TEST_F(ControlsTest, FocusChangesAreCommands) {
   EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 4, 2001, ""}}));
   EXPECT_EQ(platform::EditSelection(second).end, 4u);  // taken visually: all selected
 
-  File("A.PPN", "01 FD$=A$,B$:ALARM$=0\r\n");
-  CloseScreenWindow(window);
-  window = Open(kMaintenanceWindowKind, 10, "A");
+  File("T.PAN", FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A'));
+  File("T.PPN", "01 FD$=A$,B$:ALARM$=\"0\"\r\n");  // the first field's never holds
+  window = Open(kMaintenanceWindowKind, 10, "T");
   first = platform::Control(window, 2000);
   second = platform::Control(window, 2001);
   platform::SetWindowText(second, "text");
   platform::SetFocus(first);
-  platform::EditSetSelection(second, 1, 1);
+  g_heard.clear();
   platform::SetFocus(second);
-  EXPECT_EQ(platform::FocusedWindow(), first);           // sent back
-  EXPECT_NE(platform::EditSelection(second).start, 0u);  // its text never all selected
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{30, 4, 2001, ""}, {38, 4, 2000, ""}}));
+  EXPECT_EQ(platform::FocusedWindow(), first);
+  // 91 answered 126: the field never took the focus visually.
+  EXPECT_NE(platform::EditSelection(second).start, 0u);
 }
 
 // A check box moves on with Enter, Tab and Shift+Tab as an edit field does,
@@ -292,7 +292,7 @@ TEST_F(ControlsTest, CheckBoxKeysRunTheirOwnCommands) {
   g_quiet = false;
   g_heard.clear();
   platform::SetFocus(platform::Control(window, 2000));
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 8, 2000, ""}}));  // entered
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 8, 2000, ""}}));
 }
 
 // Clicks by identifier range, a list's double click and confirmed
@@ -383,7 +383,7 @@ TEST_F(ControlsTest, ScannerSequenceFromAScript) {
       },
       nullptr, 0);
   RunMessageLoop(window);
-  // The field holds the text, and the focus never left it.
+  // The field holds the text, and the focus never left it once entered.
   EXPECT_EQ(g_heard, (std::vector<Heard>{
                          {24, 4, 2001, "84123"}, {1, 9, 2001, "84123"}, {28, 0, 0, "84123"}}));
 }
