@@ -23,8 +23,6 @@ namespace rt {
 
 namespace {
 
-constexpr int32_t kFirstFieldId = 2000;
-constexpr int32_t kLastFieldId = 2999;
 constexpr uint16_t kNoActionHandler = 128;
 constexpr uint8_t kLineMode = 4;
 constexpr int16_t kEscClass = 3;
@@ -34,7 +32,7 @@ constexpr Code kFirstWarning = 122;
 constexpr int kMostChained = 64;
 
 bool IsFieldControl(int32_t id) {
-  return id >= kFirstFieldId && id <= kLastFieldId;
+  return id > kFieldIdBase && id <= kLastFieldId;
 }
 
 // Enter, Shift+Tab, Tab, F9, Up, Down, PgDn, PgUp, Ctrl+End.
@@ -145,7 +143,7 @@ Code ScreenCommand(uint16_t index, uint16_t command, int32_t from) {
   const bool field = IsFieldControl(from);
   Code code = 0;
   if (field && number == fieldcommand::kFocus) {
-    code = FocusArrived(static_cast<uint16_t>(from - kFirstFieldId + 1));
+    code = FocusArrived(static_cast<uint16_t>(from - kFieldIdBase));
   } else if (field && number == fieldcommand::kFocusLost) {
     if (!IsNavigationKey(SysIntGet(sysvar::LastKey))) code = StoreTypedText(from);
   } else {
@@ -221,7 +219,7 @@ Code DefaultFieldCommand(uint16_t command) {
 Code StoreTypedText(int32_t id) {
   if (!IsFieldControl(id) || SysIntGet(sysvar::LastKey) == kEscClass) return 0;
   const FieldSite site = SiteOf(FieldWindow());
-  const auto n = static_cast<uint16_t>(id - kFirstFieldId + 1);
+  const auto n = static_cast<uint16_t>(id - kFieldIdBase);
   const ScreenField f = FieldAt(site, n);
   if (f.status != 0) return f.status;
   AreaMark mark;
