@@ -128,8 +128,8 @@ Code LoadFile(Loader* l, TextSlice name, bool dynamic) {
   }
   if (l->depth == kMaxReportIncludes) return NotReadable(name);
   const LineLoad load = LoadWholeFile(name, 0);
-  if (load.code >= err::FirstError) return load.code;
-  if (load.code != 0) return NotReadable(name);
+  if (load.code == err::Any) return NotReadable(name);
+  if (load.code != 0) return load.code;
   l->open[l->depth++] = key;
   Code code = 0;
   for (uint16_t i = 0; code == 0 && i < load.count; i++) {

@@ -61,6 +61,16 @@ class ReportTest : public RelationsTest {
     std::string limits, condition, key, copies;
     DeviceRecord* open_device = nullptr;
   };
+  static Run On(const std::string& device) { return With(device, "", "", ""); }
+  static Run With(const std::string& device, const std::string& limits, const std::string& key,
+                  const std::string& copies) {
+    Run run;
+    run.device = device;
+    run.limits = limits;
+    run.key = key;
+    run.copies = copies;
+    return run;
+  }
   // Writes the layout as "R.RPT" (lines joined with CR LF) and runs it.
   Code Report(const std::vector<std::string>& layout, const Run& run) {
     std::string text;
