@@ -106,6 +106,7 @@ Code ReadNext(ReportState* s, const std::string& condition, const std::string& a
 }  // namespace
 
 Code RunDetailGroup(ReportState* s) {
+  if (s->no_record) return 0;
   const size_t d = s->current;
   const ReportLine& line = s->lines[d];
   const LineOptions& o = line.options;

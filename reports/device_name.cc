@@ -22,16 +22,28 @@ bool PrintToFile() {
 }  // namespace
 
 TextSlice deviceName(TextSlice device) {
+  const TextSlice name = deviceNamePart(device);
+  return name.empty() ? T("CON") : name;
+}
+
+TextSlice deviceNamePart(TextSlice device) {
   if (device.is_error()) return device;
-  AreaMark mark;
+  AreaMark area;
   const TextSlice upper = CaseText(device, 1);
   uint16_t end = device.len;
+  // A mark counts with its ":" or "=", so a path such as /dev/lp0 stays whole.
   for (uint16_t i = 1; i <= ListCount(T(kOptionMarks), ','); i++) {
-    const uint16_t at = FindText(upper, ListItem(T(kOptionMarks), ',', i), true);
-    if (at != NotFound && at < end) end = at;
+    const TextSlice mark_text = ListItem(T(kOptionMarks), ',', i);
+    for (uint16_t at = FindText(upper, mark_text, true); at != NotFound && at < end;
+         at = FindTextFrom(upper, static_cast<uint16_t>(at + 1), mark_text, true)) {
+      const uint16_t after = static_cast<uint16_t>(at + mark_text.len);
+      if (after < upper.len && (upper.ptr[after] == ':' || upper.ptr[after] == '=')) {
+        end = at;
+        break;
+      }
+    }
   }
-  const TextSlice name = TrimText(SubText(device, 0, end), 3);
-  return name.empty() ? T("CON") : name;
+  return TrimText(SubText(device, 0, end), 3);
 }
 
 TextSlice deviceOptionText(TextSlice device, const char* option) {

@@ -19,6 +19,8 @@ inline constexpr const char kLocalPrintFile[] = "unixprn.txt";
 // The name: the text before the earliest option, trimmed of spaces and tabs;
 // "CON" when that is empty. A view of the string, or "CON".
 TextSlice deviceName(TextSlice device);
+// The same, empty when the string names no device. A view of the string.
+TextSlice deviceNamePart(TextSlice device);
 // An option's number: 1 for a yes-word, else its integer value; `absent`
 // when the string does not hold it. `option` is "LP", "WD", "ST" or "VW".
 int32_t deviceOption(TextSlice device, const char* option, int32_t absent);

@@ -76,6 +76,7 @@ std::string RecordKey(uint16_t file) {
 Code Scan(ReportState* s, const std::string& condition, uint16_t mode) {
   AreaMark mark;
   const Code code = WalkMatching(s->file, mode, View(condition), View(s->key), nullptr);
+  s->no_record = code != 0;
   return code >= err::UserCanceled ? code : 0;
 }
 

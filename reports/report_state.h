@@ -23,7 +23,8 @@ struct ReportState {
   size_t current = 0;  // line index
   int32_t target_row = 1;
   uint16_t target_column = 1;
-  uint16_t file = 0;  // the current data file, 0 for none
+  uint16_t file = 0;       // the current data file, 0 for none
+  bool no_record = false;  // the pass's scan found no record: detail groups print nothing
   DeviceRecord* device = nullptr;
   std::vector<ReportLine> lines;
   std::string key;
