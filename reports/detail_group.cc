@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "data/data_files.h"
+#include "data/dictionary.h"
+#include "data/record_buffers.h"
 #include "data/relations/record_selections.h"
 #include "data/relations/walk_matching.h"
 #include "foundation/env_slots.h"
@@ -17,7 +19,6 @@ namespace rt {
 
 namespace {
 
-constexpr const char kDefaultBreakEnd[] = "(KEY$()>'[$]~')";
 constexpr const char kDefaultAtEnd[] = "StatMove('NEXT')==0";
 constexpr uint16_t kUpStatMoves = 0x4;
 constexpr uint16_t kLimitConditionSlot = 1;  // (9,1)
@@ -92,6 +93,19 @@ Code Overflow(ReportState* s, size_t d) {
   return s->status >= err::UserCanceled ? s->status : 0;
 }
 
+// The default end of a group, "(KEY$()>'[$]~')" with the key text for
+// [$], computed without the evaluator: the current record's key is past
+// every key that begins with the key text.
+bool PastKeyRange(const ReportState& s) {
+  if (s.file == 0) return false;
+  AreaMark mark;
+  const uint16_t key = currentKeyNumber(s.file);
+  const TextSlice value = keyValueOfRecord(s.file, key);
+  if (value.is_error()) return false;
+  const TextSlice bound = ConcatText(View(s.key), T("~"));
+  return CompareText(SubText(value, 0, keyLength(s.file, key, 0)), bound) > 0;
+}
+
 // Moves to the next record of the group: 1 read, 0 none, or an error.
 Code ReadNext(ReportState* s, const std::string& condition, const std::string& atend) {
   if (!atend.empty()) return Holds(s, atend);
@@ -114,11 +128,10 @@ Code RunDetailGroup(ReportState* s) {
       JoinConditions(Str(EnvGet(slot::kMessagesGroup, kLimitConditionSlot)), s->detail), o.cond);
   std::string atend = o.atend;
   if (atend.empty() && SysIntTest(sysvar::UpStat, kUpStatMoves)) atend = kDefaultAtEnd;
-  std::string break_end;
-  {
+  std::string break_end;  // empty: the default, PastKeyRange
+  if (!o.brkend.empty()) {
     AreaMark mark;
-    break_end =
-        Str(ReplaceDollar(T(o.brkend.empty() ? kDefaultBreakEnd : o.brkend.c_str()), View(s->key)));
+    break_end = Str(ReplaceDollar(View(o.brkend), View(s->key)));
   }
   const int32_t last_row = LastRow(*s, d);
   const int32_t line_step = o.linestep != kNoOption ? o.linestep : s->device->step;
@@ -148,7 +161,7 @@ Code RunDetailGroup(ReportState* s) {
       const Code read = ReadNext(s, condition, atend);
       if (read != 1) break;
     }
-    const Code ends = Holds(s, break_end);
+    const Code ends = break_end.empty() ? (PastKeyRange(*s) ? 1 : 0) : Holds(s, break_end);
     if (ends != 0) break;
     const bool breaks = printed && !o.brk.empty() && Holds(s, o.brk) == 1;
     if (s->status >= err::UserCanceled) break;

@@ -144,11 +144,13 @@ Code PrintLine(ReportState* s, const ReportLine& line) {
   if (line.kind == LineKind::Plain) {
     code = printText(d, View(line.plain));
   } else {
+    // A field and the space after it go out as one text: the position moves
+    // over them as over two.
     for (size_t n = 1; code == 0 && n <= line.pieces.size(); n++) {
       AreaMark mark;
-      const TextSlice text = FieldText(s, line, n);
+      TextSlice text = FieldText(s, line, n);
+      if (!text.is_error() && n < line.pieces.size()) text = ConcatText(text, T(" "));
       code = text.is_error() ? SliceStatus(text) : printText(d, text);
-      if (code == 0 && n < line.pieces.size()) code = printText(d, T(" "));
     }
   }
   d->width = width;
