@@ -139,6 +139,23 @@ inline constexpr uint32_t kMaxLoopPasses = 65536;
 // Arguments a call or an indexed name passes at most.
 inline constexpr uint16_t kMaxArguments = 16;
 
+// Procedures: the registry's table; handles share a 16-bit result with the
+// codes from 122 on. Limits of one compiled procedure (labels, functions,
+// the characters of either name list, blocks open at once, pending GOSUB
+// returns) and of runs nested in one another. Environment groups: results
+// of runs for EXEC$, and the argument stack of CALL.
+inline constexpr uint16_t kTableProcedures = 10;
+inline constexpr uint16_t kMaxProcedureHandle = 121;
+inline constexpr uint16_t kMaxLabels = 128;
+inline constexpr uint16_t kMaxProcedureFunctions = 128;
+inline constexpr uint16_t kProcedureNameList = 1024;
+inline constexpr uint16_t kMaxOpenBlocks = 16;
+inline constexpr uint16_t kMaxGosubDepth = 64;
+inline constexpr uint16_t kMaxProcedureRuns = 64;
+inline constexpr uint16_t kStatementHandlers = 16;
+inline constexpr uint16_t kGroupProcedureResults = 30;
+inline constexpr uint16_t kGroupProcedureArguments = 35;
+
 // The application shell's string area (corvane and the tools that start
 // the runtime as it does).
 inline constexpr uint16_t kApplicationStringAreaKb = 512;

@@ -1,6 +1,7 @@
 #include "params/definition_files.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "data/streams.h"
@@ -88,14 +89,9 @@ TextSlice DefinitionPath(TextSlice name, uint16_t k) {
   return mark.Result(JoinPath(folder, file));
 }
 
-LineLoad LoadKeyedLines(TextSlice file, uint16_t kind, uint16_t key, uint16_t group) {
-  AreaMark mark;
-  LineLoad load;
-  const TextSlice path = LocateFile(file);
-  if (path.is_error() || path.empty()) return load;
+Code ForEachLine(TextSlice path, const std::function<Code(TextSlice, uint32_t)>& take) {
   const Code stream = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
-  if (stream >= err::FirstError) return load;
-  const LineLayout& layout = LayoutOf(kind);
+  if (stream >= err::FirstError) return err::Any;
   std::vector<char> buffer(kDefinitionLineMax + 1);
   Code failure = 0;
   for (uint32_t number = 1; failure == 0; number++) {
@@ -105,18 +101,28 @@ LineLoad LoadKeyedLines(TextSlice file, uint16_t kind, uint16_t key, uint16_t gr
       if (!streamAtEnd(stream)) failure = LineError(err::DiskIO, path, number);
       break;
     }
-    const TextSlice line = MakeText(buffer.data(), n);
-    if (n > kDefinitionLineMax) {
-      failure = LineError(err::StringTooLong, path, number);
-    } else if (LineKey(line, layout) != key) {
-      continue;
-    } else if (load.count == 0xFFFF || EnvPush(group, DataPart(line, layout)) != 0) {
-      failure = LineError(err::StrOutBound, path, number);
-    } else {
-      load.count++;
-    }
+    failure = n > kDefinitionLineMax ? LineError(err::StringTooLong, path, number)
+                                     : take(MakeText(buffer.data(), n), number);
   }
   streamClose(stream);
+  return failure;
+}
+
+LineLoad LoadKeyedLines(TextSlice file, uint16_t kind, uint16_t key, uint16_t group) {
+  AreaMark mark;
+  LineLoad load;
+  const TextSlice path = LocateFile(file);
+  if (path.is_error() || path.empty()) return load;
+  const LineLayout& layout = LayoutOf(kind);
+  const Code failure = ForEachLine(path, [&](TextSlice line, uint32_t number) -> Code {
+    if (LineKey(line, layout) != key) return 0;
+    if (load.count == 0xFFFF || EnvPush(group, DataPart(line, layout)) != 0) {
+      return LineError(err::StrOutBound, path, number);
+    }
+    load.count++;
+    return 0;
+  });
+  if (failure == err::Any) return load;
   if (failure != 0) {
     DropNewestLines(group, load.count);
     return LineLoad{failure, 0};

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/text_slice.h"
 
@@ -56,6 +57,12 @@ struct LineLoad {
 // order. A name without a folder is looked for as given, then in the data
 // folders.
 LineLoad LoadKeyedLines(TextSlice file, uint16_t kind, uint16_t key, uint16_t group);
+// Hands each line of the file at `path` (lines end at CR LF, LF or CR), with
+// its 1-based number, to `take` until it gives a code. 0 after the last line;
+// err::Any when the file cannot be opened; `take`'s code; 146 for a line
+// longer than kDefinitionLineMax and 130 on a read error, with the file and
+// line as error text.
+Code ForEachLine(TextSlice path, const std::function<Code(TextSlice line, uint32_t number)>& take);
 // Drops the `count` newest lines of the line queue, then appends every line
 // of the file to it.
 LineLoad LoadWholeFile(TextSlice file, uint16_t count);

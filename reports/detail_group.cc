@@ -12,8 +12,8 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
+#include "params/bracket_expansion.h"
 #include "reports/report_state.h"
-#include "screens/bracket_expansion.h"
 
 namespace rt {
 
@@ -62,7 +62,7 @@ size_t ContinueAt(const ReportState& s, size_t from, int32_t count) {
 // next page's lines before it, until the group's line comes round again or
 // a printed line's CONTINUE% lets the group go on on this page.
 Code Overflow(ReportState* s, size_t d) {
-  s->flags |= runflag::kOverflow;
+  s->flags |= reportflag::kOverflow;
   SettleOn(s, d + 1);
   for (size_t guard = 0; s->status < err::UserCanceled && s->current != d; guard++) {
     const size_t i = s->current;
@@ -89,7 +89,7 @@ Code Overflow(ReportState* s, size_t d) {
     if (guard > 2 * s->lines.size()) break;
     SettleOn(s, i + 1);
   }
-  s->flags &= static_cast<uint16_t>(~runflag::kOverflow);
+  s->flags &= static_cast<uint16_t>(~reportflag::kOverflow);
   return s->status >= err::UserCanceled ? s->status : 0;
 }
 

@@ -12,9 +12,9 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
+#include "params/bracket_expansion.h"
 #include "reports/devices.h"
 #include "reports/report_state.h"
-#include "screens/bracket_expansion.h"
 
 namespace rt {
 
@@ -108,8 +108,8 @@ void SettleOn(ReportState* s, size_t index) {
   const size_t count = s->lines.size();
   for (size_t tries = 0; s->status < err::UserCanceled; tries++) {
     if (index >= count) {
-      if ((s->flags & runflag::kOverflow) == 0 || tries > count) {
-        s->flags |= runflag::kEndOfTable;
+      if ((s->flags & reportflag::kOverflow) == 0 || tries > count) {
+        s->flags |= reportflag::kEndOfTable;
         s->current = count;
         return;
       }

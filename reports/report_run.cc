@@ -85,7 +85,7 @@ Code Pass(ReportState* s) {
   s->flags = 0;
   publishDevice(s->device, false);
   SettleOn(s, 0);
-  while (s->status < err::UserCanceled && (s->flags & runflag::kEndOfTable) == 0) {
+  while (s->status < err::UserCanceled && (s->flags & reportflag::kEndOfTable) == 0) {
     const ReportLine& line = s->lines[s->current];
     const Code code = line.kind == LineKind::Detail ? RunDetailGroup(s) : PrintLine(s, line);
     if (code != 0) s->status = code;
@@ -94,7 +94,7 @@ Code Pass(ReportState* s) {
   }
   if (s->status >= err::UserCanceled) return s->status;
   if (Code code = moveDeviceTo(s->device, 1, 1)) return s->status = code;
-  return (s->flags & runflag::kCancelled) != 0 ? err::UserCanceled : 0;
+  return (s->flags & reportflag::kCancelled) != 0 ? err::UserCanceled : 0;
 }
 
 // The record loop: passes while the continuation condition holds.
@@ -133,7 +133,7 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
         if (Code code = Pass(s)) return code;
       }
     }
-    if ((s->flags & runflag::kEndOfTable) != 0 &&
+    if ((s->flags & reportflag::kEndOfTable) != 0 &&
         (c.continuation.empty() || c.default_continuation) &&
         (s->file == 0 || key == RecordKey(s->file) || Holds(s, caller) == 0)) {
       s->status = 0;
@@ -143,7 +143,7 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
         if (Code code = execute(r.progress)) return code;
       }
     }
-    if ((s->flags & runflag::kStop) != 0 || s->status >= err::UserCanceled) return s->status;
+    if ((s->flags & reportflag::kStop) != 0 || s->status >= err::UserCanceled) return s->status;
     if (c.continuation.empty()) return 0;
     const Code goes_on = Holds(s, c.continuation);
     if (goes_on != 1) return goes_on >= err::UserCanceled ? goes_on : 0;

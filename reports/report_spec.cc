@@ -6,10 +6,10 @@
 #include "expr/evaluate.h"
 #include "expr/variables.h"
 #include "foundation/params.h"
-#include "foundation/removed_feature.h"
 #include "foundation/separated_lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "procs/procedures.h"
 #include "reports/device_name.h"
 #include "reports/report_run.h"
 
@@ -46,7 +46,12 @@ Code runReportSpec(TextSlice spec, TextSlice device) {
   AreaMark mark;
   const TextSlice layout_part = reportSpecPart(spec, 2);
   if (layout_part.is_error()) return SliceStatus(layout_part);
-  if (ListCount(layout_part, ';') > 1) return FeatureRemoved("compileProcedureFile");
+  const TextSlice layout = TrimText(ListItem(layout_part, ';', 1), 3);
+  const TextSlice library = TrimText(ListItem(layout_part, ';', 2), 3);
+  // The library's functions serve the report's expressions through the
+  // procedure runner while it runs.
+  const Code handle = library.empty() ? 0 : compileProcedureFile(library);
+  if (handle >= err::UserCanceled) return handle;
   const TextSlice chosen = ChooseDevice(device.empty() ? reportSpecPart(spec, 1) : device);
   if (chosen.is_error()) return SliceStatus(chosen);
   const FileListResult opened = OpenFileList(ParamValue(spec, T("FILE"), 3));
@@ -61,10 +66,11 @@ Code runReportSpec(TextSlice spec, TextSlice device) {
     }
     ReportRequest r;
     r.device = chosen;
-    r.file = layout_part;
+    r.file = layout;
     code = runReport(r);
   }
   if (opened.pushed) OpenFileList(T("RESTORE"));
+  if (!library.empty()) releaseProcedure(handle);
   return code;
 }
 

@@ -20,9 +20,10 @@ TextSlice reportSpecPart(TextSlice spec, uint16_t which);
 // key), runs the layout on `device` when it is not
 // empty, else on the specification's device, else on the device the text
 // variable PRN$ names, else on "reports.txt"; then puts the previous set of
-// open files back. A layout followed by ";" and a procedure library gives
-// 148 ("compileProcedureFile"): libraries are not available here yet. The
-// report's result, or the file list's error.
+// open files back. A layout followed by ";" and a procedure file compiles
+// that file for the run, so the report's expressions can call its
+// functions; a compile error ends it. The report's result, or the file
+// list's or the compile's error.
 Code runReportSpec(TextSlice spec, TextSlice device);
 
 }  // namespace rt

@@ -10,12 +10,12 @@
 
 namespace rt {
 
-namespace runflag {
+namespace reportflag {
 inline constexpr uint16_t kOverflow = 0x20;
 inline constexpr uint16_t kEndOfTable = 0x100;
 inline constexpr uint16_t kCancelled = 0x800;
 inline constexpr uint16_t kStop = 0x7800;
-}  // namespace runflag
+}  // namespace reportflag
 
 struct ReportState {
   Code status = 0;

@@ -15,7 +15,7 @@
 #include "foundation/text.h"
 #include "params/parameter_blocks.h"
 #include "params/parameter_names.h"
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 
 namespace rt {
 

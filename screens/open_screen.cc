@@ -23,7 +23,7 @@
 #include "paths/path_parts.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 #include "screens/build_screen.h"
 #include "screens/screen_windows.h"
 #include "windows/app_fonts.h"

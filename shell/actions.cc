@@ -6,7 +6,7 @@
 #include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 #include "shell/menus.h"
 
 namespace rt {

@@ -16,10 +16,11 @@
 #include "foundation/string_area.h"
 #include "foundation/tables.h"
 #include "foundation/text.h"
+#include "params/bracket_expansion.h"
 #include "paths/command_line.h"
 #include "paths/folders.h"
 #include "paths/runtime_names.h"
-#include "screens/bracket_expansion.h"
+#include "procs/procedures.h"
 #include "screens/field_resolver.h"
 #include "shell/actions.h"
 #include "shell/menus.h"
@@ -46,6 +47,7 @@ Code Initialise(const RuntimeArgs& args) {
   InstallRelationRun();
   InstallSortedLists();
   InstallMacroFunction();
+  InstallProcedureRunner();
   // Filled now, so that no later lookup moves the slots under a caller's view.
   if (functionList().empty()) return err::LoadStrError;
   // The first message lookup: it loads the language file of the current folder.

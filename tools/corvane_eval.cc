@@ -2,6 +2,8 @@
 //
 //   corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]
 //   corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]
+//   corvane-eval [--app FOLDER] [--apname NAME] --check FILE...
+//   corvane-eval [--app FOLDER] [--apname NAME] --run "ENTRY,FILE[,RESTORE]" [VALUE...]
 //   corvane-eval --help
 //
 // Starts the runtime as corvane does (memory, system variables, the language
@@ -20,6 +22,12 @@
 // spaces. Exits with 0 when every expression succeeded, 1 when one gave an
 // error of 128 or more, 2 for a bad command line. --help prints the usage
 // and exits with 0.
+//
+// --check compiles each procedure file and prints each failure as
+// "FILE:LINE: error NNN: text" (LINE the file's line, 0 when none), exit 1
+// when one failed. --run runs one procedure as CALL would, with the VALUEs
+// (expressions) as its values, and prints the text its END leaves as a
+// quoted text, or its error.
 #include <editline/readline.h>
 #include <unistd.h>
 
@@ -41,6 +49,7 @@
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
 #include "platform/native_path.h"
+#include "procs/procedures.h"
 #include "reports/report_spec.h"
 #include "shell/runtime_main.h"
 #include "shell/startup_files.h"
@@ -51,19 +60,26 @@ namespace {
 constexpr const char kUsage[] =
     "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n"
     "       corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]\n"
+    "       corvane-eval [--app FOLDER] [--apname NAME] --check FILE...\n"
+    "       corvane-eval [--app FOLDER] [--apname NAME] --run \"ENTRY,FILE[,RESTORE]\" [VALUE...]\n"
     "       corvane-eval --help\n"
     "Evaluates each EXPRESSION, or each line of standard input, as a statement\n"
     "list in one runtime, and prints a number, a quoted text or \"error NNN:\n"
     "text\" for each. --app loads the dictionary in FOLDER, named by the first\n"
-    "two letters of NAME (default CV0001) and runs its start-up files. --report\n"
-    "runs the report of SPEC (device,layout,/FILE=files) without a window, on\n"
-    "PATH with --device. Exits with 0, 1 when an expression or the report\n"
+    "two letters of NAME (default CV0001) and runs its start-up files. --check\n"
+    "compiles procedure files and prints \"FILE:LINE: error NNN: text\" for each\n"
+    "that fails. --run runs a procedure as CALL does, the VALUEs being its\n"
+    "values, and prints the text its END leaves. --report runs the report of\n"
+    "SPEC (device,layout,/FILE=files) without a window, on PATH with --device.\n"
+    "Exits with 0, 1 when an expression, a compile, the run or the report\n"
     "failed, 2 for a bad command line.\n";
 constexpr const char kDefaultName[] = "CV0001";
 constexpr const char kPrompt[] = "> ";
 
 struct Options {
   bool help = false;
+  bool check = false;
+  const char* run = nullptr;
   const char* folder = nullptr;
   const char* name = kDefaultName;
   const char* report = nullptr;
@@ -85,6 +101,17 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->help = true;
       continue;
     }
+    if (std::strcmp(a, "--check") == 0) {
+      options->check = true;
+      i++;
+      break;
+    }
+    if (std::strcmp(a, "--run") == 0) {
+      if (i + 1 >= argc) return false;
+      options->run = argv[++i];
+      i++;
+      break;
+    }
     const char** value = std::strcmp(a, "--app") == 0      ? &options->folder
                          : std::strcmp(a, "--apname") == 0 ? &options->name
                          : std::strcmp(a, "--report") == 0 ? &options->report
@@ -101,7 +128,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   }
   for (; i < argc; i++) options->expressions.push_back(argv[i]);
   if (options->device != nullptr && options->report == nullptr) return false;
-  return options->report == nullptr || options->expressions.empty();
+  if (options->report != nullptr) return options->expressions.empty();
+  return !options->check || !options->expressions.empty();
 }
 
 void PrintText(rt::TextSlice t) {
@@ -118,6 +146,44 @@ void PrintError(rt::Code code) {
     if (c == '\r' && i + 1 < message.len && message.ptr[i + 1] == '\n') continue;
     std::putchar(c == '\n' ? ' ' : c);
   }
+}
+
+// Compiles each procedure file; the worst code.
+rt::Code CheckFiles(const std::vector<const char*>& files) {
+  rt::Code worst = 0;
+  for (const char* file : files) {
+    rt::AreaMark mark;
+    const rt::Code code = rt::compileProcedureFile(rt::T(file));
+    if (code <= rt::kMaxProcedureHandle) {
+      rt::releaseProcedure(code);
+      continue;
+    }
+    std::printf("%s:%u: ", file, rt::compileErrorLine());
+    PrintError(code);
+    std::putchar('\n');
+    rt::ClearErrors();
+    worst = code;
+  }
+  return worst;
+}
+
+// Runs one procedure with the values, joined as CALL's list; the code.
+rt::Code RunProcedure(const char* call, const std::vector<const char*>& values) {
+  rt::AreaMark mark;
+  std::string list;
+  for (const char* value : values) list += (list.empty() ? "" : ",") + std::string(value);
+  if (list.size() > rt::kMaxTextLength) return rt::err::StringTooLong;
+  const rt::TextSlice result =
+      rt::execProcedure(rt::T(call), rt::MakeText(list.data(), static_cast<uint32_t>(list.size())));
+  if (result.is_error()) {
+    PrintError(rt::SliceStatus(result));
+  } else {
+    std::putchar('"');
+    PrintText(result);
+    std::putchar('"');
+  }
+  std::putchar('\n');
+  return rt::SliceStatus(result);
 }
 
 // Evaluates one statement list and prints its line; the code.
@@ -235,11 +301,17 @@ int main(int argc, char** argv) {
     return code >= rt::err::FirstError ? 1 : 0;
   }
   rt::Code worst = 0;
-  for (const char* expression : options.expressions) {
-    const rt::Code code = EvaluateLine(expression);
-    if (code >= rt::err::FirstError) worst = code;
+  if (options.check) {
+    worst = CheckFiles(options.expressions);
+  } else if (options.run != nullptr) {
+    worst = RunProcedure(options.run, options.expressions);
+  } else {
+    for (const char* expression : options.expressions) {
+      const rt::Code code = EvaluateLine(expression);
+      if (code >= rt::err::FirstError) worst = code;
+    }
+    if (options.expressions.empty()) worst = EvaluateInput();
   }
-  if (options.expressions.empty()) worst = EvaluateInput();
   rt::MemoryShutdown();
   return worst >= rt::err::FirstError ? 1 : 0;
 }

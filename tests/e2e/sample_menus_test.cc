@@ -44,10 +44,11 @@ struct SampleCopy {
 
 using Captions = std::vector<std::string>;
 
-const Captions kStart{"Sales", "Stock", "Reports", "Help"};
+const Captions kStart{"Sales", "Stock", "Reports", "Tasks", "Help"};
 const Captions kSales{"Customers", "Orders", "Invoices"};
 const Captions kInvoices{"New invoice", "Print invoices"};
 const Captions kReports{"Customer list", "Sales by customer"};
+const Captions kTasks{"Month end", "Prices +5%"};
 
 // What `dump` writes for a menu window: untitled, one button an entry.
 std::string MenuDump(int focus, const Captions& captions) {
@@ -86,7 +87,7 @@ TEST(SampleMenus, ArrowKeysMoveAmongButtonsAndEnterPressesTheFocusedOne) {
   const RunResult r = app.Script("key Up\nkey Up\nkey Enter\ndump\nkey Esc\nkey Down\ndump\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, MenuDump(1500, kReports) + MenuDump(1503, kStart));
+  EXPECT_EQ(r.out, MenuDump(1500, kTasks) + MenuDump(1504, kStart));
 }
 
 // An entry whose action fails shows the error and leaves its menu open, at
@@ -102,7 +103,7 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
       {{"Sales", "Invoices", "Print invoices"},
        "FEATUREREMOVED: ReportAction",
        MenuDump(1501, kInvoices)},
-      {{"Help"}, "FEATUREREMOVED: HelpAction", MenuDump(1503, kStart)},
+      {{"Help"}, "FEATUREREMOVED: HelpAction", MenuDump(1504, kStart)},
   };
   SampleCopy app;
   for (const Case& c : cases) {

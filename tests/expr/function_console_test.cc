@@ -24,7 +24,8 @@ TEST(FunctionConsole, CallsAndFiles) {
   EXPECT_EQ(r.out.substr(0, r.out.find("error")),
             "\"x\"\n20\n\"v\"\n0\n\"01\"\n\"apple,fig,pear\"\n\"A2B\"\n")
       << r.err;
-  EXPECT_NE(r.out.find("error 148: "), std::string::npos) << r.out;
+  // Procedures are there from start-up: "P" names no procedure's function.
+  EXPECT_NE(r.out.find("error 147: "), std::string::npos) << r.out;
   EXPECT_EQ(r.exit_code, 1);
 }
 

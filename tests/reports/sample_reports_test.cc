@@ -81,4 +81,15 @@ TEST_F(SampleReports, DeviceOptionAndFailures) {
   EXPECT_EQ(RunProgram(CORVANE_EVAL_BIN, app_.path(), {"--device", "X"}).exit_code, 2);
 }
 
+TEST_F(SampleReports, LibraryFunctionsServeTheLayout) {
+  WriteFile(app_ / "LIB.PRC", "DEF_FN Twice\nLOCALVARS N#\nN#*2\nEND\n");
+  WriteFile(app_ / "LIB.RPT", "01001###\x17EXEC$('21';'Twice')\r\n");
+  RunResult r = Report("LIB.TXT/LP:0,LIB.RPT;LIB.PRC");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(ReadFile(app_ / "LIB.TXT"), " 42\r\n");
+  r = Report("LIB.TXT/LP:0,LIB.RPT;NONE.PRC");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("error 164"), std::string::npos) << r.out;
+}
+
 }  // namespace

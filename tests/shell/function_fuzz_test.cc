@@ -12,7 +12,7 @@
 #include "expr/function_names.h"
 #include "foundation/lists.h"
 #include "foundation/text.h"
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 #include "tests/expr/evaluate_fixture.h"
 #include "tests/support/run_program.h"
 #include "utility/sorted_lists.h"

@@ -1,4 +1,4 @@
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Bracket expansion: contents looked up as names or evaluated, the option
 // bits, failures, and the expression function MACRO$.
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

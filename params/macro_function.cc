@@ -6,7 +6,7 @@
 #include "expr/function_call.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "screens/bracket_expansion.h"
+#include "params/bracket_expansion.h"
 
 namespace rt {
 
