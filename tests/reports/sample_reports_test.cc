@@ -83,7 +83,7 @@ TEST_F(SampleReports, DeviceOptionAndFailures) {
 
 TEST_F(SampleReports, LibraryFunctionsServeTheLayout) {
   WriteFile(app_ / "LIB.PRC", "DEF_FN Twice\nLOCALVARS N#\nN#*2\nEND\n");
-  WriteFile(app_ / "LIB.RPT", "01001###\x17EXEC$('21';'Twice')\r\n");
+  WriteFile(app_ / "LIB.RPT", std::string("01001###\x17") + "EXEC$('21';'Twice')\r\n");
   RunResult r = Report("LIB.TXT/LP:0,LIB.RPT;LIB.PRC");
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(app_ / "LIB.TXT"), " 42\r\n");
