@@ -24,6 +24,7 @@ inline constexpr uint16_t kTagSortedLists = 12;  // shares the tag of report buf
 inline constexpr uint16_t kTagTables = 15;
 inline constexpr uint16_t kTagDataFiles = 19;
 inline constexpr uint16_t kTagUtility = 21;
+inline constexpr uint16_t kTagDevices = 21;  // shares the tag of utility windows
 
 // Table registry and callbacks.
 inline constexpr int kTableCount = 24;
@@ -48,6 +49,11 @@ inline constexpr uint16_t kLanguageLineMax = 1024;
 
 // Longest folder name the runtime takes from the system.
 inline constexpr uint16_t kMaxPath = 384;
+
+// Reports: layout files included inside one another at most, and the
+// string-area entries a report copy needs free.
+inline constexpr int kMaxReportIncludes = 16;
+inline constexpr uint16_t kReportCopyEntries = 36;
 
 // Stream table. Positions, counts and results of stream reads and writes are
 // 32-bit, so their out-of-band values below can never be a real offset or

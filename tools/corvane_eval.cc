@@ -1,6 +1,7 @@
 // corvane-eval: the expression console for application authors.
 //
 //   corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]
+//   corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]
 //   corvane-eval [--app FOLDER] [--apname NAME] --check FILE...
 //   corvane-eval [--app FOLDER] [--apname NAME] --run "ENTRY,FILE[,RESTORE]" [VALUE...]
 //   corvane-eval --help
@@ -8,8 +9,11 @@
 // Starts the runtime as corvane does (memory, system variables, the language
 // file of the current folder, the number format and month names) but opens
 // no window. With --app the dictionary of the application in FOLDER is
-// loaded as at start-up (prefix from NAME, default "CV0001"); the start-up
-// expression files are not run. Each argument, or else each line of standard
+// loaded as at start-up (prefix from NAME, default "CV0001") and the
+// application's start-up expression files run, as corvane runs them. With
+// --report the report that SPEC specifies («OUT.TXT,LOANS.RPT,/FILE=LOANS»)
+// runs once, on PATH when --device gives one; nothing is evaluated then.
+// Each argument, or else each line of standard
 // input (edited, with history, when it is a terminal), is evaluated as one
 // statement list in that one runtime, so variables and _PRECIS keep their
 // values from one to the next. One line is printed per expression: a number
@@ -46,23 +50,28 @@
 #include "foundation/string_area.h"
 #include "platform/native_path.h"
 #include "procs/procedures.h"
+#include "reports/report_spec.h"
 #include "shell/runtime_main.h"
+#include "shell/startup_files.h"
 #include "tools/usage.h"
 
 namespace {
 
 constexpr const char kUsage[] =
     "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n"
+    "       corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]\n"
     "       corvane-eval [--app FOLDER] [--apname NAME] --check FILE...\n"
     "       corvane-eval [--app FOLDER] [--apname NAME] --run \"ENTRY,FILE[,RESTORE]\" [VALUE...]\n"
     "       corvane-eval --help\n"
     "Evaluates each EXPRESSION, or each line of standard input, as a statement\n"
     "list in one runtime, and prints a number, a quoted text or \"error NNN:\n"
     "text\" for each. --app loads the dictionary in FOLDER, named by the first\n"
-    "two letters of NAME (default CV0001). --check compiles procedure files and\n"
-    "prints \"FILE:LINE: error NNN: text\" for each that fails. --run runs a\n"
-    "procedure as CALL does, the VALUEs being its values, and prints the text\n"
-    "its END leaves. Exits with 0, 1 when an expression, a compile or the run\n"
+    "two letters of NAME (default CV0001) and runs its start-up files. --check\n"
+    "compiles procedure files and prints \"FILE:LINE: error NNN: text\" for each\n"
+    "that fails. --run runs a procedure as CALL does, the VALUEs being its\n"
+    "values, and prints the text its END leaves. --report runs the report of\n"
+    "SPEC (device,layout,/FILE=files) without a window, on PATH with --device.\n"
+    "Exits with 0, 1 when an expression, a compile, the run or the report\n"
     "failed, 2 for a bad command line.\n";
 constexpr const char kDefaultName[] = "CV0001";
 constexpr const char kPrompt[] = "> ";
@@ -73,6 +82,8 @@ struct Options {
   const char* run = nullptr;
   const char* folder = nullptr;
   const char* name = kDefaultName;
+  const char* report = nullptr;
+  const char* device = nullptr;
   std::vector<const char*> expressions;
 };
 
@@ -101,10 +112,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       i++;
       break;
     }
-    const bool app = std::strcmp(a, "--app") == 0;
-    if (app || std::strcmp(a, "--apname") == 0) {
+    const char** value = std::strcmp(a, "--app") == 0      ? &options->folder
+                         : std::strcmp(a, "--apname") == 0 ? &options->name
+                         : std::strcmp(a, "--report") == 0 ? &options->report
+                         : std::strcmp(a, "--device") == 0 ? &options->device
+                                                           : nullptr;
+    if (value != nullptr) {
       if (i + 1 >= argc) return false;
-      (app ? options->folder : options->name) = argv[++i];
+      *value = argv[++i];
       continue;
     }
     if (std::strncmp(a, "--", 2) == 0 && std::isalpha(static_cast<unsigned char>(a[2])))
@@ -112,6 +127,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     break;
   }
   for (; i < argc; i++) options->expressions.push_back(argv[i]);
+  if (options->device != nullptr && options->report == nullptr) return false;
+  if (options->report != nullptr) return options->expressions.empty();
   return !options->check || !options->expressions.empty();
 }
 
@@ -214,8 +231,14 @@ rt::Code EvaluateInput() {
   return worst;
 }
 
-// The runtime's start-up without the shell's callback, so no start-up file
-// runs; the dictionary comes from the DPATH folder when there is one.
+// The application's start-up files, once the dictionary is loaded.
+rt::Code RunStartupFiles(uint16_t phase) {
+  constexpr uint16_t kPhaseLoaded = 2;
+  return (phase & 0xF) == kPhaseLoaded ? rt::runStartupFiles() : 0;
+}
+
+// The runtime's start-up; with an application folder its dictionary comes
+// from there (the DPATH folder) and its start-up files run.
 rt::Code Start(const Options& options, const std::string& dpath, const char* argv0) {
   rt::MemoryConfigure(rt::kApplicationStringAreaKb, rt::kKeepSetting);
   platform::SetProgramArgument0(argv0);
@@ -228,11 +251,25 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
   runtime.argv = args.data();
   runtime.application_code = rt::T(options.name);
   runtime.flags = dpath.empty() ? 0 : rt::startup::kLoadDictionary;
+  if (!dpath.empty()) runtime.startup = RunStartupFiles;
   rt::Code code = rt::RuntimeStart(runtime);
   // Each file's record buffers, as an opening would make them, so that field
   // operands can be set and read without opening the data files.
   for (uint16_t file = 1; code == 0 && file <= rt::fileCount(); file++) {
     code = rt::createBuffers(file);
+  }
+  return code;
+}
+
+// Runs the report of --report; prints the error line when it failed.
+rt::Code RunReport(const Options& options) {
+  rt::AreaMark mark;
+  const rt::Code code =
+      rt::runReportSpec(rt::TextFromC(options.report),
+                        rt::TextFromC(options.device != nullptr ? options.device : ""));
+  if (code >= rt::err::FirstError) {
+    PrintError(code);
+    std::putchar('\n');
   }
   return code;
 }
@@ -257,6 +294,11 @@ int main(int argc, char** argv) {
   if (started != 0) {
     std::fprintf(stderr, "corvane-eval: the runtime did not start (error %u)\n", started);
     return 1;
+  }
+  if (options.report != nullptr) {
+    const rt::Code code = RunReport(options);
+    rt::MemoryShutdown();
+    return code >= rt::err::FirstError ? 1 : 0;
   }
   rt::Code worst = 0;
   if (options.check) {
