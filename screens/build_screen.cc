@@ -16,6 +16,7 @@
 #include "params/parameter_blocks.h"
 #include "params/parameter_names.h"
 #include "screens/bracket_expansion.h"
+#include "screens/field_resolver.h"
 
 namespace rt {
 
@@ -84,13 +85,9 @@ TextSlice FillFirst(TextSlice text, TextSlice value) {
   return ConcatText(head, SubText(text, at + 2, text.len));
 }
 
-// Message 0017 "Bad params for screen field %s\r\n (%s)": the field's
-// number and its name.
+// Message 0017 for a field that cannot be set up: its number and its name.
 Code BadField(uint16_t n, TextSlice name) {
-  AreaMark mark;
-  const TextSlice numbered = FillFirst(MessageText(T("0017")), FormatText(8, "%u", n));
-  return SetErrorText(err::DataOutBound, FillFirst(numbered, name.is_error() ? T("") : name),
-                      false);
+  return BadFieldParams(err::DataOutBound, n, name);
 }
 
 // Binds field i: FILEDEF$ item (a field reference, else "file;field"), or by
@@ -121,6 +118,12 @@ void Bind(ScreenField& f, TextSlice filedef, TextSlice name, const ScreenDef& sc
 }
 
 }  // namespace
+
+Code BadFieldParams(Code code, uint16_t n, TextSlice text) {
+  AreaMark mark;
+  const TextSlice numbered = FillFirst(MessageText(T("0017")), FormatText(8, "%u", n));
+  return SetErrorText(code, FillFirst(numbered, text.is_error() ? T("") : text), false);
+}
 
 Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   AreaMark mark;
@@ -272,6 +275,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   for (const ScreenField& f : screen.fields) {
     if (f.status != 0) return f.status;
   }
+  IndexFieldNames(screen);
   *index = RegisterScreen(std::move(screen));
   if (*index == kNoScreen) return err::WindowsControlError;
   SetCurrentScreen(*index);

@@ -32,4 +32,8 @@ struct ScreenSource {
 // 0017 for a field that cannot be set up, kNoScreen entries left: 179.
 Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index);
 
+// Message 0017 "Bad params for screen field %s\r\n (%s)" filled with the
+// field's number and `text`, as the error text of `code`; gives `code`.
+Code BadFieldParams(Code code, uint16_t n, TextSlice text);
+
 }  // namespace rt

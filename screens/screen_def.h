@@ -81,6 +81,9 @@ struct ScreenDef {
   BlockPart set, key_expression, relation_option;
   std::vector<uint16_t> attribute_ids;
   std::vector<uint16_t> attribute_values;
+  // Field numbers by the hash of their names (field_resolver.h): a power of
+  // two slots, 0 for an empty one.
+  std::vector<uint8_t> name_index;
 };
 
 // The text of a part of the screen's texts.

@@ -15,6 +15,7 @@
 #include "foundation/tables.h"
 #include "foundation/text.h"
 #include "platform/windows.h"
+#include "screens/field_commands.h"
 #include "screens/geometry.h"
 #include "windows/app_fonts.h"
 #include "windows/window_layer.h"
@@ -245,13 +246,9 @@ void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook releas
 }
 
 Code RunWindowCommand(WindowHandle window, uint16_t command) {
-  ScreenWindow* w = ScreenWindowOf(window);
-  if (w == nullptr || w->handler == nullptr) return err::BadInputData;
-  // Records never move; a handler that closes its window finds the record
-  // emptied, not gone.
-  const Code code = w->handler(*w, command);
-  if (code >= err::FirstError) ShowError(code);
-  return code;
+  const ScreenWindow* w = ScreenWindowOf(window);
+  if (w == nullptr) return err::ScreenStructError;
+  return ScreenCommand(IndexOf(w), command, 0);
 }
 
 Code CloseScreenWindow(WindowHandle window) {
@@ -277,11 +274,12 @@ void SelectScreenWindow(uint16_t index) {
   RestoreRecords(*in);
 }
 
-Code ScreenActionSet(CommandHandler handler, uintptr_t data) {
+Code ScreenActionSet(CommandHandler handler, PostHandler post, uintptr_t data) {
   ScreenWindow* w = ScreenWindowAt(g_current);
   if (w == nullptr) return err::ScreenStructError;
   if (w->flags & kNoActionHandler) return 0;
   w->handler = handler;
+  w->post_handler = post;
   w->data = data;
   return 0;
 }

@@ -38,6 +38,9 @@ inline constexpr int32_t kMenuLastId = 1699;
 struct ScreenWindow;
 using CommandHandler = Code (*)(ScreenWindow& window, uint16_t command);
 using ReleaseHook = void (*)(ScreenWindow& window);
+// Called after the handler answered a command with 0 or 2, with the mode
+// the window had before it: the next command to run, or -1 for none.
+using PostHandler = int32_t (*)(ScreenWindow& window, uint8_t mode_before, uint16_t command);
 
 struct ScreenWindow {
   WindowHandle window = 0;  // 0: a free record
@@ -55,6 +58,13 @@ struct ScreenWindow {
   // A lookup window's return assignment, waiting for this window (its
   // opener) to be current again; dropped when this window closes.
   std::string pending_assignment;
+  // The field being edited (0 for none), the maintenance mode,
+  // the post-handler of ScreenActionSet, and the field whose lookup window
+  // the next Enter opens (0 for none).
+  uint16_t current_field = 0;
+  uint8_t mode = 0;
+  PostHandler post_handler = nullptr;
+  uint16_t lookup_field = 0;
 };
 
 // Creates and shows a window of the kind for the current screen geometry,
@@ -73,8 +83,9 @@ ScreenWindow* ScreenWindowOf(WindowHandle window);
 ScreenWindow* ScreenWindowAt(uint16_t index);
 // Sets the window's action handler and release hook.
 void SetActionHandler(uint16_t index, CommandHandler handler, ReleaseHook release, uintptr_t data);
-// Runs a command through the window's handler; an error of 128 or more is
-// shown. Gives the handler's code (163 without one).
+// Runs a command through the window's command entry (ScreenCommand,
+// field_commands.h); an error of 128 or more is shown. 177 for no such
+// window.
 Code RunWindowCommand(WindowHandle window, uint16_t command);
 // Destroys the window; its record goes with it, releasing its screen and
 // putting back the open files of its state. 177 for no such window.
@@ -90,7 +101,8 @@ uint16_t CurrentWindowIndex();
 // its pair back and the file on that record again, so that a save writes
 // the record it shows.
 void SelectScreenWindow(uint16_t index);
-// The current window's action handler, unless its flags have bit 128.
-Code ScreenActionSet(CommandHandler handler, uintptr_t data);
+// Installs the current window's key handler, post-handler and their data,
+// unless its window flags have bit 128. 177 when no window is current.
+Code ScreenActionSet(CommandHandler handler, PostHandler post, uintptr_t data);
 
 }  // namespace rt

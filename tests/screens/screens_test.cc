@@ -24,61 +24,14 @@
 #include "platform/windows.h"
 #include "screens/open_screen.h"
 #include "screens/screen_windows.h"
-#include "tests/params/definitions_fixture.h"
+#include "tests/screens/screen_fixture.h"
 #include "windows/window_layer.h"
 
 namespace rt {
 namespace {
 
-std::string Label(int row, int col, const std::string& text) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, " 010%02d%02d", row, col);
-  return buffer + text + ".\r\n";
-}
-
-std::string FieldLine(int row, int col, int file, int field, int width, char type) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, " 011%02d%02d%02d%02d%02d%c.\r\n", row, col, file, field,
-                width, type);
-  return buffer;
-}
-
-class ScreensTest : public DefinitionsTest {
+class ScreensTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    DefinitionsTest::SetUp();
-    ASSERT_EQ(EnvSet(0, slot::kAppName, T("CV0001")), 0);
-    StartWindowLayer();
-    platform::StartHeadlessWith(std::tmpfile(), true);
-  }
-  void TearDown() override {
-    WindowLayerReset();
-    closeAllFiles();
-    platform::UseFrontEnd(nullptr);
-    EXPECT_EQ(ScreenCount(), 0);
-    EXPECT_EQ(EnvCount(kOpenFileStates), 0);
-    clearDictionary();
-    DefinitionsTest::TearDown();
-  }
-
-  // Opens screen 1 of NAME.PAN in a new window.
-  Code Open(const std::string& name, uint8_t main_file = 0, const std::string& key = "") {
-    CurrentGeometry() = ScreenGeometry{40, 10, 0, 1, 1, 0};
-    const ScreenWindowResult created = CreateScreenWindow(3, 0, T(""));
-    if (created.code != 0) return created.code;
-    ScreenRequest r;
-    r.file = Bytes(name);
-    r.key_name = Bytes(key);
-    r.screen = 1;
-    r.columns = 40;
-    r.rows = 10;
-    r.main_file = main_file;
-    Code code = OpenScreen(r);
-    if (code == 0) code = ScreenSetWin(0);
-    if (code != 0) CloseScreenWindow(TopWindow());
-    return code;
-  }
-
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
     const ScreenDef* s = ScreenAt(CurrentScreen());
@@ -297,7 +250,7 @@ TEST_F(ScreensTest, ReturnAssignmentsAndSetStatements) {
   ASSERT_EQ(OpenScreen(lookup), 0);
   EXPECT_EQ(ScreenWindowAt(opener)->pending_assignment, "CODE{CLIENTS}:_NAME$");
   EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->pending_assignment, "");
-  EXPECT_EQ(ScreenActionSet(nullptr, 5), 0);
+  EXPECT_EQ(ScreenActionSet(nullptr, nullptr, 5), 0);
   EXPECT_EQ(ScreenWindowAt(CurrentWindowIndex())->data, 5u);
 }
 
