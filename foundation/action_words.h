@@ -19,6 +19,8 @@ inline constexpr uint16_t Top = 2;
 inline constexpr uint16_t Previous = 3;
 inline constexpr uint16_t Next = 5;
 inline constexpr uint16_t Bottom = 6;
+inline constexpr uint16_t Find = 7;
+inline constexpr uint16_t Save = 8;
 inline constexpr uint16_t Delete = 10;
 }  // namespace action
 

@@ -53,8 +53,8 @@ inline constexpr uint16_t kMaxPath = 384;
 // 32-bit, so their out-of-band values below can never be a real offset or
 // length; a record at offset 65535 is just a record.
 inline constexpr int kStreamSlots = 40;
-inline constexpr int kConsoleStreams = 3;       // 0..2: standard input, output, error
-inline constexpr uint32_t kConsoleSize = 65535;  // what a console's size reads as
+inline constexpr int kConsoleStreams = 3;               // 0..2: standard input, output, error
+inline constexpr uint32_t kConsoleSize = 65535;         // what a console's size reads as
 inline constexpr uint32_t kStreamHere = 0xFFFFFFFF;     // position: current, or end for writes
 inline constexpr uint32_t kStreamReplace = 0xFFFFFFFE;  // whole-file write: replace the file
 inline constexpr uint32_t kStreamLine = 0xFFFFFFFF;     // read count: one line
@@ -65,7 +65,7 @@ inline constexpr uint32_t kStreamFailed = 0xFFFFFFFF;   // result: end of file o
 inline constexpr uint8_t kMaxFiles = 30;
 inline constexpr uint8_t kMaxKeyParts = 5;
 inline constexpr uint16_t kDictionaryLine = 512;  // longest definition line
-inline constexpr int kMaxIncludeDepth = 8;         // dictionaries open at once
+inline constexpr int kMaxIncludeDepth = 8;        // dictionaries open at once
 inline constexpr uint16_t kTableFiles = 0;
 inline constexpr uint16_t kTableFields = 1;
 inline constexpr uint16_t kTableKeys = 2;
@@ -95,6 +95,10 @@ inline constexpr uint16_t kSelectionSlots = 8;
 inline constexpr uint16_t kSelectionDepth = 3;
 inline constexpr uint16_t kSelectionGrowth = 32;
 inline constexpr uint32_t kSelectionMost = 65535;
+
+// Environment group 30: procedure results for EXEC$, and the text a
+// scanner typed as a prefixed input sequence, newest on top.
+inline constexpr uint16_t kGroupResults = 30;
 
 // Expressions: arguments an input macro (_ACCEPT$, _ACCEPT#) may carry.
 inline constexpr uint16_t kMacroArguments = 6;

@@ -13,7 +13,8 @@
 //   automatic check box toggles, and the parent gets notify::kClicked.
 // - LISTBOX: Up, Down, Home, End, PgUp and PgDn move the selection and a
 //   typed character selects the next item starting with it
-//   (notify::kSelChange); Enter confirms it (notify::kSelOk).
+//   (notify::kSelChange); Enter confirms it (notify::kSelOk); a click on
+//   the list that has the focus is a double click (notify::kDoubleClick).
 // - STATIC: never takes the focus.
 // Keys a control does not take go up to its parent's procedure.
 #pragma once

@@ -90,7 +90,14 @@ intptr_t ListBoxProcedure(WindowId window, uint32_t message, uintptr_t wparam, i
       }
       return 0;
     case msg::kClick:
-      if (w->enabled) SetFocus(window);
+      if (!w->enabled) return 0;
+      // There is no pointer position: a click on the focused list is taken
+      // as a double click on its selection.
+      if (FocusedWindow() == window) {
+        Notify(window, notify::kDoubleClick);
+      } else {
+        SetFocus(window);
+      }
       return 0;
     default:
       break;

@@ -118,10 +118,16 @@ struct Cells {
   int cols = 1;
 };
 
+// Rounded down, so that a control scrolled above or left of its window's
+// edge lies outside it.
+int FloorDiv(int32_t a, int32_t b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 Cells CellsOf(const Rect& r) {
   const CellSize cell = Cell();
-  return Cells{r.y / cell.height, r.x / cell.width, std::max(r.height / cell.height, 1),
-               std::max(r.width / cell.width, 1)};
+  return Cells{FloorDiv(r.y, cell.height), FloorDiv(r.x, cell.width),
+               std::max(r.height / cell.height, 1), std::max(r.width / cell.width, 1)};
 }
 
 // Where the terminal cursor goes: the focused field's caret.
@@ -183,8 +189,14 @@ void DrawControl(const WindowData& w, int base_row, int base_col, Caret* caret) 
     if (IsCheckBox(w.id)) {
       Put(at.row, at.col, Fit((w.check != 0 ? "[x] " : "[ ] ") + w.text, at.cols), at.cols, attr);
     } else {
-      Put(at.row, at.col, Centred("[" + w.text + "]", at.cols), at.cols, attr);
+      // Brackets only where they leave the caption whole.
+      const bool room = static_cast<int>(w.text.size()) + 2 <= at.cols;
+      Put(at.row, at.col, Centred(room ? "[" + w.text + "]" : w.text, at.cols), at.cols, attr);
     }
+    return;
+  }
+  if (w.status_line) {
+    Put(at.row, at.col, Fit(w.text, at.cols), at.cols, A_REVERSE);
     return;
   }
   std::string text = Fit(w.text, at.cols);
@@ -193,6 +205,30 @@ void DrawControl(const WindowData& w, int base_row, int base_col, Caret* caret) 
     text = std::string(static_cast<size_t>(at.cols) - w.text.size(), ' ') + w.text;
   }
   Put(at.row, at.col, text, at.cols, dim);
+}
+
+// A shown scroll bar along the frame's right (vertical) or bottom edge:
+// arrows at its ends and the thumb where its position lies in the range.
+void DrawScrollBar(const WindowData& w, uintptr_t bar, const Cells& at) {
+  const ScrollBar& b = w.scroll[bar];
+  if (!b.shown) return;
+  const bool vertical = bar == scroll::kVertical;
+  const int first = vertical ? at.row + 1 : at.col + 1;
+  const int length = (vertical ? at.rows : at.cols) - 2;
+  if (length < 3) return;
+  const int track = length - 2;
+  const int range = std::max(b.max - b.min, 1);
+  const int thumb = static_cast<int>(int64_t{b.position - b.min} * (track - 1) / range);
+  const int fixed = vertical ? at.col + at.cols - 1 : at.row + at.rows - 1;
+  for (int i = 0; i < length; i++) {
+    chtype ch = ACS_CKBOARD;
+    if (i == 0) ch = vertical ? ACS_UARROW : ACS_LARROW;
+    if (i == length - 1) ch = vertical ? ACS_DARROW : ACS_RARROW;
+    if (i == thumb + 1) ch = ACS_BLOCK;
+    const int row = vertical ? first + i : fixed;
+    const int col = vertical ? fixed : first + i;
+    if (row >= 0 && row < LINES && col >= 0 && col < COLS) mvaddch(row, col, ch);
+  }
 }
 
 void DrawWindow(const WindowData& w, Caret* caret) {
@@ -209,6 +245,8 @@ void DrawWindow(const WindowData& w, Caret* caret) {
     if (c != nullptr && c->visible) DrawControl(*c, at.row + 1, at.col + 1, caret);
   }
   g_clip = Clip{};
+  DrawScrollBar(w, scroll::kVertical, at);
+  DrawScrollBar(w, scroll::kHorizontal, at);
 }
 
 void DrawAll() {

@@ -54,10 +54,11 @@ inline constexpr uint32_t kUser = 0x400;   // first number free for window proce
 
 // Notifications sent to a control's parent in kCommand.
 namespace notify {
-inline constexpr uint16_t kClicked = 0;     // button
-inline constexpr uint16_t kSelChange = 1;   // list: the selection moved
-inline constexpr uint16_t kSelOk = 6;       // list: the selection was confirmed (Enter)
-inline constexpr uint16_t kChange = 0x300;  // edit: the text was changed by the user
+inline constexpr uint16_t kClicked = 0;      // button
+inline constexpr uint16_t kSelChange = 1;    // list: the selection moved
+inline constexpr uint16_t kDoubleClick = 2;  // list: a second click while it has the focus
+inline constexpr uint16_t kSelOk = 6;        // list: the selection was confirmed (Enter)
+inline constexpr uint16_t kChange = 0x300;   // edit: the text was changed by the user
 }  // namespace notify
 
 // Keys: the numbers the runtime's key tables expect.

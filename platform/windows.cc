@@ -322,6 +322,19 @@ void ShowWindow(WindowId window, bool visible) {
   }
 }
 
+void ShowWindowInactive(WindowId window) {
+  WindowData* w = FindWindow(window);
+  if (w == nullptr) return;
+  if (!w->visible) {
+    w->visible = true;
+    SendMessage(window, msg::kShow, 1, 0);
+  }
+  if (w->parent == 0 && FindWindow(window) != nullptr) {
+    Erase(R().z_order, window);
+    R().z_order.push_back(window);
+  }
+}
+
 bool IsVisible(WindowId window) {
   const WindowData* w = FindWindow(window);
   return w != nullptr && w->visible;

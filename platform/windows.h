@@ -78,6 +78,8 @@ void EnableWindow(WindowId window, bool enabled);
 bool IsEnabled(WindowId window);
 // Shown or hidden; showing a top-level window activates it.
 void ShowWindow(WindowId window, bool visible);
+// Shown, in front of the others, without taking the activation or focus.
+void ShowWindowInactive(WindowId window);
 bool IsVisible(WindowId window);
 
 // The active window is the top-level window in front, which takes keyboard

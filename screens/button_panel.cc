@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/geometry.h"
+#include "screens/screen_windows.h"
 #include "windows/app_fonts.h"
 
 namespace rt {
@@ -31,6 +33,22 @@ TextSlice Caption(TextSlice item) {
 bool IsAttributeOnly(TextSlice item) {
   const TextSlice t = TrimText(item, 3);
   return t.len > 2 && t.ptr[0] == '/' && t.ptr[1] == '#';
+}
+
+// The n of a trailing "/#n"; 0 for none.
+int16_t Attribute(TextSlice item) {
+  const uint16_t at = FindText(item, T("/#"), false);
+  return at == NotFound ? 0 : TextToInt(TrimText(SubText(item, at + 2, item.len), 3));
+}
+
+// Owner-drawn when the window's screen keeps the button's attribute.
+uint32_t ButtonKind(WindowHandle parent, int32_t id, int16_t attribute) {
+  const ScreenWindow* w = ScreenWindowOf(parent);
+  ScreenDef* screen = w != nullptr ? ScreenAt(w->screen) : nullptr;
+  if (attribute <= 0 || screen == nullptr) return platform::style::kButtonPush;
+  return ButtonAttribute(*screen, static_cast<uint16_t>(id), attribute) == attribute
+             ? platform::style::kButtonOwnerDraw
+             : platform::style::kButtonPush;
 }
 
 }  // namespace
@@ -83,7 +101,11 @@ PanelLayout LayoutButtonPanel(uint16_t n, const PanelRequest& q) {
 
 uint16_t AddButtonPanel(WindowHandle parent, TextSlice items, int32_t first_id, uint16_t flags) {
   AreaMark mark;
-  if (IsAttributeOnly(ListItem(items, ',', 1))) items = ListRest(items, ',');
+  int16_t all = 0;
+  if (IsAttributeOnly(ListItem(items, ',', 1))) {
+    all = Attribute(ListItem(items, ',', 1));
+    items = ListRest(items, ',');
+  }
   const uint16_t n = ListCount(items, ',');
   const platform::Rect client = platform::ClientRect(parent);
   if (flags == panel::kBoth) flags = panel::kSpreadRows | panel::kSpreadColumns;
@@ -103,10 +125,11 @@ uint16_t AddButtonPanel(WindowHandle parent, TextSlice items, int32_t first_id, 
     const int32_t column = i % p.columns;
     platform::WindowSpec wanted;
     wanted.class_name = platform::kButtonClass;
-    const TextSlice caption = Caption(ListItem(items, ',', static_cast<uint16_t>(i + 1)));
-    wanted.text = View(Unquote(caption));
+    const TextSlice item = ListItem(items, ',', static_cast<uint16_t>(i + 1));
+    const int16_t own = Attribute(item);
+    wanted.text = View(Unquote(Caption(item)));
     wanted.style = platform::style::kChild | platform::style::kVisible | platform::style::kTabStop |
-                   platform::style::kButtonPush;
+                   ButtonKind(parent, first_id + i, own != 0 ? own : all);
     wanted.rect = platform::Rect{left + p.gap_x / 2 + column * (p.button_width + p.gap_x),
                                  top + p.gap_y / 2 + row * (p.button_height + p.gap_y),
                                  p.button_width, p.button_height};
@@ -115,6 +138,18 @@ uint16_t AddButtonPanel(WindowHandle parent, TextSlice items, int32_t first_id, 
     if (platform::CreateWindow(wanted) != 0) created++;
   }
   return created;
+}
+
+int16_t ButtonAttribute(ScreenDef& screen, uint16_t id, int16_t attribute) {
+  std::vector<uint16_t>& ids = screen.attribute_ids;
+  size_t at = std::find(ids.begin(), ids.end(), id) - ids.begin();
+  if (attribute == -1)
+    return at < ids.size() ? static_cast<int16_t>(screen.attribute_values[at]) : 0;
+  if (at == ids.size()) at = std::find(ids.begin(), ids.end(), 0) - ids.begin();
+  if (at == ids.size()) return -1;
+  ids[at] = id;
+  screen.attribute_values[at] = static_cast<uint16_t>(attribute);
+  return attribute;
 }
 
 }  // namespace rt

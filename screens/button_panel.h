@@ -4,12 +4,13 @@
 // An item may end in "/#n" (the button's display attribute n); a first item
 // of only "/#n" gives every button the attribute. Attributes select
 // owner-drawn buttons from a screen's attribute table; a window without one
-// shows ordinary push buttons, so the suffix is only taken off the caption.
+// (a menu window has no screen) shows ordinary push buttons.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/text_slice.h"
+#include "screens/screen_def.h"
 #include "windows/window_stack.h"
 
 namespace rt {
@@ -49,8 +50,15 @@ struct PanelLayout {
 PanelLayout LayoutButtonPanel(uint16_t n, const PanelRequest& request);
 
 // Creates the buttons of `items` in the client area of `parent`, row by row;
-// the geometry's margins are added unless flag 4 is given. Gives the number
-// of buttons created.
+// the geometry's margins are added unless flag 4 is given. A button with an
+// attribute that the parent's screen can hold in its attribute table is
+// owner-drawn. Gives the number of buttons created.
 uint16_t AddButtonPanel(WindowHandle parent, TextSlice items, int32_t first_id, uint16_t flags);
+
+// The screen's attribute table (MAX_IDS_ATTR% pairs of identifier and
+// attribute). Attribute -1 asks for the identifier's attribute (0 for
+// none); another attribute goes to the identifier's pair, or to a free one.
+// Gives the attribute, or -1 when no pair can hold it.
+int16_t ButtonAttribute(ScreenDef& screen, uint16_t id, int16_t attribute);
 
 }  // namespace rt

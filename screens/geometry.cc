@@ -41,10 +41,44 @@ ScreenGeometry GeometryFromParameters(const ScreenGeometry& defaults) {
 }
 
 ScreenArea GeometryClientSize(const ScreenGeometry& g) {
-  const CellSize cell = CurrentCellSize();
-  const int32_t rows = g.rows + g.top_margin + g.bottom_margin;
-  return ScreenArea{(g.columns + g.left_margin) * cell.width,
-                    rows * cell.height * (100 + g.line_spacing) / 100};
+  return ScreenArea{ColumnsWidth(g, -1), RowsHeight(g, -1)};
+}
+
+namespace {
+
+int32_t AllRows(const ScreenGeometry& g) {
+  return g.rows + g.top_margin + g.bottom_margin;
+}
+
+// The top of the row with 0-based number `row`, margins counted.
+int32_t RowTop(const ScreenGeometry& g, int32_t row) {
+  return row * CurrentCellSize().height * (100 + g.line_spacing) / 100;
+}
+
+}  // namespace
+
+int32_t ColumnX(const ScreenGeometry& g, int32_t column) {
+  return (column + g.left_margin - 1) * CurrentCellSize().width + 1;
+}
+
+int32_t RowY(const ScreenGeometry& g, int32_t row) {
+  return RowTop(g, row + g.top_margin - 1) + 1;
+}
+
+int32_t ColumnFromRightX(const ScreenGeometry& g, int32_t n) {
+  return (g.columns + g.left_margin - n) * CurrentCellSize().width;
+}
+
+int32_t RowFromBottomY(const ScreenGeometry& g, int32_t n) {
+  return RowTop(g, AllRows(g) - n);
+}
+
+int32_t ColumnsWidth(const ScreenGeometry& g, int32_t n) {
+  return (n == -1 ? g.columns + g.left_margin : n) * CurrentCellSize().width;
+}
+
+int32_t RowsHeight(const ScreenGeometry& g, int32_t n) {
+  return RowTop(g, n == -1 ? AllRows(g) : n);
 }
 
 }  // namespace rt

@@ -33,4 +33,16 @@ ScreenGeometry GeometryFromParameters(const ScreenGeometry& defaults);
 // line spacing added.
 ScreenArea GeometryClientSize(const ScreenGeometry& geometry);
 
+// Pixels in the client area of a window of the geometry: x of a column and
+// y of a row (1-based, after the left and top margins), x of column n
+// counted from the right edge, y of row n counted from the bottom (row 1 is
+// the last row, inside the bottom margin), the width of n columns and the
+// height of n rows (n = -1: the whole client area).
+int32_t ColumnX(const ScreenGeometry& g, int32_t column);
+int32_t RowY(const ScreenGeometry& g, int32_t row);
+int32_t ColumnFromRightX(const ScreenGeometry& g, int32_t n);
+int32_t RowFromBottomY(const ScreenGeometry& g, int32_t n);
+int32_t ColumnsWidth(const ScreenGeometry& g, int32_t n);
+int32_t RowsHeight(const ScreenGeometry& g, int32_t n);
+
 }  // namespace rt

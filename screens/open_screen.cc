@@ -25,6 +25,7 @@
 #include "platform/windows.h"
 #include "screens/bracket_expansion.h"
 #include "screens/build_screen.h"
+#include "screens/field_controls.h"
 #include "screens/screen_windows.h"
 #include "windows/app_fonts.h"
 #include "windows/window_layer.h"
@@ -49,14 +50,6 @@ int32_t TwoDigits(TextSlice line, uint16_t at) {
     n = n * 10 + (c - '0');
   }
   return n;
-}
-
-int32_t ColumnX(const ScreenGeometry& g, int32_t column) {
-  return (column + g.left_margin - 1) * CurrentCellSize().width + 1;
-}
-
-int32_t RowY(const ScreenGeometry& g, int32_t row) {
-  return (row + g.top_margin - 1) * CurrentCellSize().height * (100 + g.line_spacing) / 100 + 1;
 }
 
 // w(n) = n cells less half a cell for every ten characters after the first.
@@ -241,6 +234,7 @@ Code ScreenSetWin(uint16_t flags) {
     }
     if (control == 0) return err::WindowsControlError;
     ApplyFont(control, kAppFontMode);
+    AddFieldBehaviour(control);
     f.control = control;
   }
   return 0;

@@ -15,8 +15,10 @@
 #include "foundation/tables.h"
 #include "foundation/text.h"
 #include "platform/windows.h"
+#include "screens/action_buttons.h"
 #include "screens/field_commands.h"
 #include "screens/geometry.h"
+#include "screens/key_maps.h"
 #include "windows/app_fonts.h"
 #include "windows/window_layer.h"
 
@@ -27,11 +29,13 @@ namespace {
 std::array<ScreenWindow, kMaxWindows> g_windows;
 uint16_t g_current = kNoWindow;
 constexpr uint16_t kNoActionHandler = 128;
+constexpr uint16_t kQuietKind = 11;  // shown without being activated
+constexpr int32_t kScrollBarRoom = 24;
 
 using namespace platform::style;
 
 uint32_t KindStyle(uint16_t kind) {
-  if (kind == 11) return 0;
+  if (kind == kQuietKind) return 0;
   if (kind <= 2 || kind == 8) return kCaption | kSysMenu | kMinimizeBox;
   return kPopup | kCaption | kSysMenu;
 }
@@ -45,7 +49,7 @@ TextSlice KindClass(uint16_t kind) {
 }
 
 // A menu window maps its panel's identifiers straight to entry commands.
-uint16_t MenuCommand(uint32_t id) {
+uint16_t MenuCommand(int32_t id) {
   if (id < kMenuFirstId || id > kMenuLastId) return 0;
   return static_cast<uint16_t>(command::kMenuEntry | (id - kMenuFirstId) << 8);
 }
@@ -102,46 +106,74 @@ void RestoreRecords(ScreenWindow& w) {
   w.records_saved = false;
 }
 
-// A scroll request moves the window's contents: lines by 2 pixels, pages by
-// a character, top and bottom to the ends, clamped to the bar's range.
-void Scroll(platform::WindowId window, uintptr_t bar, intptr_t request) {
-  namespace s = platform::scroll;
+// Moves the window's contents (its child controls) to the bar position
+// `target`, clamped to the bar's range.
+void ScrollTo(platform::WindowId window, uintptr_t bar, int32_t target) {
   const platform::ScrollBar state = platform::ScrollBarOf(window, bar);
   if (!state.shown) return;
-  const CellSize cell = CurrentCellSize();
-  const int32_t page = bar == s::kHorizontal ? cell.width : cell.height;
-  int32_t target = state.position;
-  switch (request) {
-    case s::kLineUp:
-      target -= 2;
-      break;
-    case s::kLineDown:
-      target += 2;
-      break;
-    case s::kPageUp:
-      target -= page;
-      break;
-    case s::kPageDown:
-      target += page;
-      break;
-    case s::kTop:
-      target = state.min;
-      break;
-    case s::kBottom:
-      target = state.max;
-      break;
-    default:
-      return;
-  }
   target = std::clamp(target, state.min, state.max);
   const int32_t moved = target - state.position;
   if (moved == 0) return;
   for (platform::WindowId child : platform::Children(window)) {
     platform::Rect r = platform::WindowRect(child);
-    (bar == s::kHorizontal ? r.x : r.y) -= moved;
+    (bar == platform::scroll::kHorizontal ? r.x : r.y) -= moved;
     platform::MoveWindow(child, r);
   }
   platform::SetScrollPosition(window, bar, target);
+}
+
+// A scroll request: lines move 2 pixels, pages a character, top and bottom
+// to the ends.
+void Scroll(platform::WindowId window, uintptr_t bar, intptr_t request) {
+  namespace s = platform::scroll;
+  const platform::ScrollBar state = platform::ScrollBarOf(window, bar);
+  const CellSize cell = CurrentCellSize();
+  const int32_t page = bar == s::kHorizontal ? cell.width : cell.height;
+  switch (request) {
+    case s::kLineUp:
+      return ScrollTo(window, bar, state.position - 2);
+    case s::kLineDown:
+      return ScrollTo(window, bar, state.position + 2);
+    case s::kPageUp:
+      return ScrollTo(window, bar, state.position - page);
+    case s::kPageDown:
+      return ScrollTo(window, bar, state.position + page);
+    case s::kTop:
+      return ScrollTo(window, bar, state.min);
+    case s::kBottom:
+      return ScrollTo(window, bar, state.max);
+    default:
+      return;
+  }
+}
+
+// Shows the bar over content larger than what is visible, hides it
+// otherwise.
+void SetScrollBar(platform::WindowId window, uintptr_t bar, int32_t content, int32_t visible) {
+  if (!ScrollNeed(window, bar, content, visible)) {
+    ScrollTo(window, bar, 0);
+    platform::ShowScrollBar(window, bar, false);
+  }
+}
+
+// A window too tall for the screen gets its height and room for a
+// vertical bar; one too wide its width and room for a horizontal bar;
+// never more than the screen.
+ScreenArea FitToScreen(ScreenArea size) {
+  const ScreenArea area = CurrentScreenArea();
+  if (size.height > area.height) {
+    size.height = area.height;
+    size.width += kScrollBarRoom;
+  }
+  if (size.width > area.width) {
+    size.width = area.width;
+    size.height = std::min(size.height + kScrollBarRoom, area.height);
+  }
+  return size;
+}
+
+uint16_t SizeKind(uint16_t kind) {
+  return (KindStyle(kind) & kPopup) ? kPopupKind : kind;
 }
 
 void FreeRecord(platform::WindowId window) {
@@ -156,18 +188,53 @@ void FreeRecord(platform::WindowId window) {
   CurrentGeometry() = ScreenGeometry{};
 }
 
+// Maintenance windows and field dialogs: a list's double click presses OK,
+// its confirmed selection is command 94.
+bool TakesListSelections(uint16_t kind) {
+  return kind == kMaintenanceWindowKind || kind == kDialogWindowKind;
+}
+
+// A click or choice, a list's double click or confirmed selection, as a
+// command; 0 for none.
+uint16_t NotifiedCommand(const ScreenWindow& w, uintptr_t wparam) {
+  const int32_t id = static_cast<int32_t>(wparam & 0xFFFF);
+  const auto code = static_cast<uint16_t>(wparam >> 16);
+  if (w.kind == kMenuWindowKind) return code == platform::notify::kClicked ? MenuCommand(id) : 0;
+  switch (code) {
+    case platform::notify::kClicked:
+      return NotificationCommand(id);
+    case platform::notify::kDoubleClick:
+      return TakesListSelections(w.kind) ? NotificationCommand(kOkButtonId) : 0;
+    case platform::notify::kSelOk:
+      return TakesListSelections(w.kind) ? command::kSelectionConfirmed : 0;
+    default:
+      return 0;
+  }
+}
+
+// The window got the focus: it becomes current, and its handler hears of it.
+void FocusArrived(ScreenWindow& w) {
+  const platform::WindowId window = w.window;
+  SelectScreenWindow(IndexOf(&w));
+  if (w.handler == nullptr) return;
+  const uint16_t command = w.seen ? command::kFocus : command::kFirstFocus;
+  w.seen = true;
+  RunWindowCommand(window, command);
+}
+
 intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uintptr_t wparam,
                                intptr_t lparam) {
-  const ScreenWindow* w = ScreenWindowOf(window);
+  ScreenWindow* w = ScreenWindowOf(window);
   const bool menu = w != nullptr && w->kind == kMenuWindowKind;
   switch (message) {
     case platform::msg::kCommand:
-      if (menu) {
-        const uint16_t command = MenuCommand(wparam & 0xFFFF);
-        if (command != 0) RunWindowCommand(window, command);
-        return 0;
+      if (w != nullptr) {
+        const uint16_t command = NotifiedCommand(*w, wparam);
+        if (command == 0) return 0;
+        if (!menu) SysIntSet(sysvar::LastKey, keyclass::kPassed);
+        RunWindowCommand(window, command);
       }
-      break;
+      return 0;
     case platform::msg::kClose:
       if (w != nullptr && w->handler != nullptr) {
         RunWindowCommand(window, menu ? command::kMenuClose : command::kWindowClose);
@@ -180,6 +247,12 @@ intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uint
         return 0;
       }
       if (menu && MoveAmongButtons(window, wparam)) return 0;
+      if (wparam == platform::key::kPgUp || wparam == platform::key::kPgDn) {
+        Scroll(window, platform::scroll::kVertical,
+               wparam == platform::key::kPgUp ? platform::scroll::kPageUp
+                                              : platform::scroll::kPageDown);
+        return 0;
+      }
       break;
     case platform::msg::kDestroy:
       FreeRecord(window);
@@ -188,8 +261,11 @@ intptr_t ScreenWindowProcedure(platform::WindowId window, uint32_t message, uint
       Scroll(window, wparam, lparam);
       return 0;
     case platform::msg::kActivate:
-      if (w != nullptr && wparam != 0) SelectScreenWindow(IndexOf(w));
+      if (w != nullptr && wparam != 0) FocusArrived(*w);
       break;
+    case kScanPollMessage:
+      RunWindowCommand(window, static_cast<uint16_t>(command::kCustom | (wparam & 0xFF) << 8));
+      return 0;
     default:
       break;
   }
@@ -206,12 +282,13 @@ ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice t
 
   AreaMark mark;
   const ScreenArea client = GeometryClientSize(CurrentGeometry());
-  const ScreenArea size =
-      WindowSize(client.width, client.height, (KindStyle(kind) & kPopup) ? kPopupKind : kind);
-  const Position at = NextWindowPosition(flags, size.width, size.height);
+  const ScreenArea size = FitToScreen(WindowSize(client.width, client.height, SizeKind(kind)));
+  const Position next = NextWindowPosition(flags, size.width, size.height);
+  const Position at = ClampedPosition(next.x, next.y, size.width, size.height);
+  const bool quiet = kind == kQuietKind;
   const WindowHandle window =
-      CreateAppWindow(KindClass(kind), title, KindStyle(kind) | kVisible, at.x, at.y, size.width,
-                      size.height, &ScreenWindowProcedure);
+      CreateAppWindow(KindClass(kind), title, KindStyle(kind) | (quiet ? 0 : kVisible), at.x, at.y,
+                      size.width, size.height, &ScreenWindowProcedure);
   if (window == 0) return ScreenWindowResult{err::WindowsControlError, 0};
   // The class may have been registered by another window procedure first.
   platform::SetProcedure(window, &ScreenWindowProcedure);
@@ -220,8 +297,57 @@ ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice t
   g_windows[index].kind = kind;
   g_windows[index].flags = flags;
   SelectScreenWindow(index);
-  PlaceTopWindow(at.x, at.y, size.width, size.height);
+  FitScreenWindow(window);
+  if (quiet) platform::ShowWindowInactive(window);
   return ScreenWindowResult{0, index};
+}
+
+void FitScreenWindow(WindowHandle window) {
+  const ScreenWindow* w = ScreenWindowOf(window);
+  if (w == nullptr) return;
+  const ScreenArea client = GeometryClientSize(CurrentGeometry());
+  const ScreenArea full = WindowSize(client.width, client.height, SizeKind(w->kind));
+  const ScreenArea size = FitToScreen(full);
+  const platform::Rect now = platform::WindowRect(window);
+  const Position at = ClampedPosition(now.x, now.y, size.width, size.height);
+  platform::MoveWindow(window, platform::Rect{at.x, at.y, size.width, size.height});
+  // The frame takes what it took of the full size.
+  SetScrollBar(window, platform::scroll::kHorizontal, client.width,
+               size.width - (full.width - client.width));
+  SetScrollBar(window, platform::scroll::kVertical, client.height,
+               size.height - (full.height - client.height));
+}
+
+void ShowScreenWindow(uint16_t index) {
+  ScreenWindow* w = ScreenWindowAt(index);
+  if (w == nullptr) return;
+  if (w->kind == kQuietKind) {
+    platform::ShowWindowInactive(w->window);
+    return;
+  }
+  // Already active, it hears of the focus now, before a field does.
+  const WindowHandle window = w->window;
+  if (!w->seen && platform::ActiveWindow() == window) FocusArrived(*w);
+  platform::ShowWindow(window, true);
+}
+
+void RevealControl(platform::WindowId control) {
+  const platform::WindowId window = platform::Parent(control);
+  const platform::Rect r = platform::WindowRect(control);
+  const platform::Rect client = platform::ClientRect(window);
+  const struct {
+    uintptr_t bar;
+    int32_t at, extent, visible;
+  } bars[] = {{platform::scroll::kHorizontal, r.x, r.width, client.width},
+              {platform::scroll::kVertical, r.y, r.height, client.height}};
+  for (const auto& b : bars) {
+    const int32_t position = platform::ScrollBarOf(window, b.bar).position;
+    if (b.at < 0) {
+      ScrollTo(window, b.bar, position + b.at);
+    } else if (b.at + b.extent > b.visible) {
+      ScrollTo(window, b.bar, position + b.at + b.extent - b.visible);
+    }
+  }
 }
 
 ScreenWindow* ScreenWindowOf(WindowHandle window) {

@@ -22,14 +22,41 @@ namespace rt {
 inline constexpr const char kScreenWindowClasses[] =
     ",LnMant,Mant,MantDlg,Grid,Dialogx,DevSel,Progress";
 inline constexpr uint16_t kMenuWindowKind = 0;
+inline constexpr uint16_t kMaintenanceWindowKind = 3;
+inline constexpr uint16_t kDialogWindowKind = 5;
 inline constexpr uint16_t kWindowKinds = 12;
 
+// Command numbers: the low byte of a command.
 namespace command {
+inline constexpr uint8_t kNextField = 1;
+inline constexpr uint8_t kPreviousField = 2;
+inline constexpr uint8_t kPanel = 15;      // parameter: identifier - 1700
 inline constexpr uint8_t kMenuEntry = 16;  // parameter: the entry number
 inline constexpr uint8_t kMenuClose = 17;
+inline constexpr uint8_t kPerform = 18;
 inline constexpr uint8_t kHelp = 19;
+inline constexpr uint8_t kRestoreField = 20;
+inline constexpr uint8_t kCancel = 21;
+inline constexpr uint8_t kEnd = 22;
+inline constexpr uint8_t kCustom = 23;        // parameter: the message's
+inline constexpr uint8_t kScanned = 24;       // a prefixed input sequence ended
+inline constexpr uint8_t kActionButton = 25;  // parameter: the action, 100 OK, 101 status
 inline constexpr uint8_t kWindowClose = 28;
+inline constexpr uint8_t kFieldDown = 31;
+inline constexpr uint8_t kFieldUp = 32;
+inline constexpr uint8_t kList = 43;   // parameter: identifier - 3600
+inline constexpr uint8_t kOther = 44;  // parameter: identifier - 3650
+inline constexpr uint8_t kFocus = 91;  // the window or a field got the focus
+inline constexpr uint8_t kFocusLost = 92;
+inline constexpr uint8_t kSelectionConfirmed = 94;
+inline constexpr uint8_t kFirstFocus = 95;  // the window got the focus for the first time
 }  // namespace command
+
+// Window messages the screen windows take: a scanner poll with its serial
+// slot in wparam runs command 23 with the slot; the perform message, sent
+// to a field control, runs command 18.
+inline constexpr uint32_t kScanPollMessage = 35040;
+inline constexpr uint32_t kPerformMessage = 35041;
 
 // Menu panel buttons take identifiers from here; 200 of them at most.
 inline constexpr int32_t kMenuFirstId = 1500;
@@ -55,6 +82,7 @@ struct ScreenWindow {
   // the window's record while another window is current.
   std::string buffer;
   bool records_saved = false;
+  bool seen = false;  // its handler has had command 95
   // A lookup window's return assignment, waiting for this window (its
   // opener) to be current again; dropped when this window closes.
   std::string pending_assignment;
@@ -68,15 +96,26 @@ struct ScreenWindow {
 };
 
 // Creates and shows a window of the kind for the current screen geometry,
-// owned by the top window: placed beside the focused control (flag 64), at
-// (+100, +60) from the top window, or centred; cut to the screen area with
-// scroll bars over the rest. Gives the record's index, or 163 for a kind of
-// 12 or more, 179 when the window or its record cannot be made.
+// owned by the top window. Placed under the focused control (flag 64), at
+// (+100, +60) from the top window, or centred; moved and cut to stay on the
+// screen: a window too tall gets the screen's height and 24 pixels more
+// width, one too wide the screen's width and 24 pixels more height, with
+// scroll bars over the contents that do not show. Kind 11 is shown without
+// being activated. Gives the record's index, or 163 for a kind of 12 or
+// more, 179 when the window or its record cannot be made.
 struct ScreenWindowResult {
   Code code = 0;
   uint16_t index = 0;
 };
 ScreenWindowResult CreateScreenWindow(uint16_t kind, uint16_t flags, TextSlice title);
+// Sizes the window again for the current geometry, as CreateScreenWindow
+// does, keeping its origin where the screen allows.
+void FitScreenWindow(WindowHandle window);
+// Shows the window and gives it the focus; its handler gets command 95 the
+// first time the window gets the focus with a handler installed, 91 after.
+void ShowScreenWindow(uint16_t index);
+// Scrolls the control's window so that the control shows.
+void RevealControl(platform::WindowId control);
 
 // The record of an open window, or null. Valid until a window opens or closes.
 ScreenWindow* ScreenWindowOf(WindowHandle window);

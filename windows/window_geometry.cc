@@ -74,9 +74,10 @@ Position ClampedPosition(int32_t x, int32_t y, int32_t width, int32_t height) {
 Position NextWindowPosition(uint16_t flags, int32_t width, int32_t height) {
   const WindowHandle top = TopWindow();
   const platform::WindowId focus = platform::FocusedWindow();
-  if ((flags & kBesideFocus) != 0 && focus != 0 && platform::Parent(focus) != 0) {
+  if ((flags & kUnderFocus) != 0 && focus != 0 && platform::Parent(focus) != 0) {
+    // Under the control, so that a lookup window opens below its field.
     const platform::Point origin = platform::CursorPosition();
-    Position p{origin.x + platform::ClientRect(focus).width, origin.y};
+    Position p{origin.x, origin.y + platform::WindowRect(focus).height};
     const int16_t max_rows = SysIntGet(sysvar::WMaxRow);
     if (max_rows != 0 && top != 0) {
       p.y = std::min(p.y, WindowOrigin(top).y + max_rows * CurrentCellSize().height);

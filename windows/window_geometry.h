@@ -44,13 +44,13 @@ Position CentredPosition(int32_t width, int32_t height);
 // Moved left and up until the window fits in the area, never below 0.
 Position ClampedPosition(int32_t x, int32_t y, int32_t width, int32_t height);
 
-// Flag of NextWindowPosition: open beside the focused control.
-inline constexpr uint16_t kBesideFocus = 64;
+// Flag of NextWindowPosition: open under the focused control.
+inline constexpr uint16_t kUnderFocus = 64;
 // Where a window of the size opens: centred with no window open; else the
 // top window's origin moved by (+100, +60), which also holds with no window
-// when _SCRSTAT bit 8 is set (a RUN start). With kBesideFocus and a focused
-// control: right of that control, and when _WMAXROW is not 0, no lower than
-// the top window's y + _WMAXROW rows.
+// when _SCRSTAT bit 8 is set (a RUN start). With kUnderFocus and a focused
+// control: the control's origin moved down by its height, and when
+// _WMAXROW is not 0, no lower than the top window's y + _WMAXROW rows.
 Position NextWindowPosition(uint16_t flags, int32_t width, int32_t height);
 
 // Places the top window. Width kUseDefault: the size from its client size

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,18 @@ TEST(SampleMenus, HelpAboutAndReorg) {
   EXPECT_EQ(reorg.err, ErrorBox("FEATUREREMOVED: editFlagBits"));
 }
 
+// What `dump` writes for a maintenance window's bar on a narrow screen:
+// the browsing buttons enabled, the rest not yet; then the status line.
+std::string BarDump(const std::string& status) {
+  return "button 3001 \"/ / /\" disabled\nbutton 3002 \"<<\" enabled\n"
+         "button 3003 \"<\" enabled\nbutton 3005 \">\" enabled\nbutton 3006 \">>\" enabled\n"
+         "button 3007 \"?\" disabled\nbutton 3008 \"[x]\" disabled\nbutton 3010 \"X\" disabled\n"
+         "button 3101 \"[ 1 ]\" enabled\nstatus 1481 \"" +
+         status + "\"\nend\n";
+}
+
+const std::string kEditing = "Editing [PgDn/PgUp]";
+
 // The customers and articles windows open over their screens and show the
 // first record that corvane-data wrote.
 TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
@@ -166,12 +179,14 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
        "label 4203 \"Credit:\"\nfield 2000 \"7\" enabled\nfield 2001 \"ACME Trading\" enabled\n"
        "field 2002 \"1 Main St\" enabled\nfield 2003 \"Springfield\" enabled\n"
        "field 2004 \"555-0100\" enabled\nfield 2005 \"1250.5\" read-only\n"
-       "field 2006 \"5000\" enabled\nfocus 2000\nend\n"},
+       "field 2006 \"5000\" enabled\nfocus 2000\n" +
+           BarDump(kEditing)},
       {{"Stock", "Articles"},
        "label 4055 \"Code:\"\nlabel 4076 \"Descript.:\"\nlabel 4103 \"Family:\"\n"
        "label 4129 \"Price:\"\nlabel 4154 \"Stock:\"\nfield 2000 \"A-100\" enabled\n"
        "field 2001 \"Oak chair\" enabled\nfield 2002 \"FURN\" enabled\n"
-       "field 2003 \"89.9\" enabled\nfield 2004 \"12\" read-only\nfocus 2000\nend\n"},
+       "field 2003 \"89.9\" enabled\nfield 2004 \"12\" read-only\nfocus 2000\n" +
+           BarDump(kEditing)},
   };
   for (const Case& c : cases) {
     std::string script;
@@ -186,6 +201,48 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
     EXPECT_EQ(r.out.rfind("window \" " + c.presses.back() + "  |  ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.substr(title_end + 1), c.dump) << c.presses.back();
   }
+}
+
+// Two customers for the browsing tests, written by corvane-data.
+void ImportTwoClients(const SampleCopy& app) {
+  const std::string path = app.root / "clients.txt";
+  WriteFile(path,
+            "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n"
+            "9|Beta Supplies|2 Side St|Shelbyville|555-0199|0|100\n");
+  ASSERT_EQ(testsupport::RunProgram(CORVANE_DATA_BIN, app.run,
+                                    {"import", "clients", path, "--app", app.data})
+                .exit_code,
+            0);
+}
+
+// PgDn and PgUp run the browsing buttons through the key map; past the
+// last record the status line says so; F8 runs a button that is disabled,
+// so nothing happens.
+TEST(SampleScreens, KeysBrowseAndTheStatusLineFollows) {
+  SampleCopy app;
+  ImportTwoClients(app);
+  const RunResult r = RunScript(CORVANE_BIN, app.data, {"/DPATH:."},
+                                "press \"Sales\"\npress \"Customers\"\nkey PgDn\ndump\n"
+                                "key PgDn\nkey F8\ndump\nkey PgUp\ndump\npress 3002\ndump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  const auto line = [](const std::string& text, const std::string& start, size_t from) {
+    const size_t at = text.find(start, from);
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+  };
+  std::vector<std::string> names, statuses;
+  for (size_t at = r.out.find("window"); at != std::string::npos;
+       at = r.out.find("window", at + 1)) {
+    names.push_back(line(r.out, "field 2001", at));
+    statuses.push_back(line(r.out, "status 1481", at));
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "field 2001 \"Beta Supplies\" enabled", "field 2001 \"Beta Supplies\" enabled",
+                "field 2001 \"ACME Trading\" enabled", "field 2001 \"ACME Trading\" enabled"}));
+  EXPECT_EQ(statuses, (std::vector<std::string>{
+                          "status 1481 \"" + kEditing + "\"", "status 1481 \"End of file\"",
+                          "status 1481 \"" + kEditing + "\"", "status 1481 \"" + kEditing + "\""}));
 }
 
 // The order header screen, opened by a RUN action: a date field, a
@@ -211,7 +268,8 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
             "field 2000 \"1001\" enabled\nfield 2001 \"7\" enabled\n"
             "field 2002 \"20261212\" enabled\nfield 2003 \"O\" enabled\n"
             "field 2004 \"250.75\" read-only\nfield 2005 \"\" enabled unchecked\n"
-            "focus 2000\nend\n");
+            "focus 2000\n" +
+                BarDump(kEditing));
 }
 
 // A kind word the runtime does not handle, or no kind word at all, is
@@ -363,6 +421,65 @@ TEST(SampleMenus, TerminalOpensAndClosesMenusWithKeys) {
   })) << screen;
 
   tmux.Run({"send-keys", "-t", "menus", "C-w"});
+  std::string ended;
+  EXPECT_TRUE(Eventually([&] {
+    ended = ReadFile(exit_file);
+    return !ended.empty();
+  })) << tmux.Screen();
+  EXPECT_EQ(ended, "EXIT:0\n");
+}
+
+// At a real terminal: the customers window's keys. PgDn browses, and past
+// the last record the status line on the window's bottom row says so; Tab
+// moves to the next field, where typing replaces its text; F8 asks for a
+// button that is not available yet and changes nothing; Ctrl+W closes.
+TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  SampleCopy app;
+  ImportTwoClients(app);
+  const std::string exit_file = app.run + "/exit.txt";
+  const Tmux tmux(app.root / "tmux.socket");
+  const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
+                              CORVANE_BIN + "' /DPATH:.; echo EXIT:$? > '" + exit_file + "'";
+  ASSERT_EQ(tmux.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}), 0);
+  std::string screen;
+  const auto shows = [&](const Captions& texts) {
+    return Eventually([&] {
+      screen = tmux.Screen();
+      return ShowsAll(screen, texts);
+    });
+  };
+  const auto keys = [&](std::initializer_list<const char*> names) {
+    for (const char* name : names) tmux.Run({"send-keys", "-t", "menus", name});
+  };
+  ASSERT_TRUE(shows(kStart)) << screen;
+  keys({"Enter"});
+  ASSERT_TRUE(shows(kSales)) << screen;
+  keys({"Enter"});
+  ASSERT_TRUE(shows({"ACME Trading", "Editing", "<<", ">>"})) << screen;
+  keys({"NPage"});
+  EXPECT_TRUE(shows({"Beta Supplies", "Shelbyville"})) << screen;
+  keys({"NPage", "F8"});
+  EXPECT_TRUE(shows({"Beta Supplies", "End of file"})) << screen;
+  // The status line is the window's bottom row, inside its bottom margin.
+  const auto row = [&](const std::string& text) {
+    const size_t at = screen.find(text);
+    return at == std::string::npos ? -1 : std::count(screen.begin(), screen.begin() + at, '\n');
+  };
+  EXPECT_EQ(row("End of file"), row("Credit:") + 1) << screen;
+  keys({"PPage"});
+  EXPECT_TRUE(Eventually([&] {
+    screen = tmux.Screen();
+    return screen.find("End of file") == std::string::npos && ShowsAll(screen, {"ACME Trading"});
+  })) << screen;
+  keys({"Tab", "Zed"});
+  EXPECT_TRUE(Eventually([&] {
+    screen = tmux.Screen();
+    return ShowsAll(screen, {"Zed"}) && ShowsNone(screen, {"ACME Trading"});
+  })) << screen;
+  keys({"C-w"});
+  EXPECT_TRUE(shows(kSales)) << screen;
+  keys({"C-w", "C-w"});
   std::string ended;
   EXPECT_TRUE(Eventually([&] {
     ended = ReadFile(exit_file);

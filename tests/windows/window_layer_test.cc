@@ -218,11 +218,12 @@ TEST_F(WindowLayerTest, GeometryInTheFixedArea) {
 
   const WindowId field = Control(top, platform::kEditClass, 2003, "");
   platform::SetFocus(field);
-  const Position beside = NextWindowPosition(kBesideFocus, 90, 78);
-  EXPECT_EQ(beside.x, 20 + 90);
-  EXPECT_EQ(beside.y, 10 + 26 + 78);
+  // Under the field: its origin (below the caption) moved down by its height.
+  const Position under = NextWindowPosition(kUnderFocus, 90, 78);
+  EXPECT_EQ(under.x, 20);
+  EXPECT_EQ(under.y, 10 + 26 + 78 + 26);
   SysIntSet(40, 2);  // _WMAXROW
-  EXPECT_EQ(NextWindowPosition(kBesideFocus, 90, 78).y, 10 + 2 * 26);
+  EXPECT_EQ(NextWindowPosition(kUnderFocus, 90, 78).y, 10 + 2 * 26);
 }
 
 TEST_F(WindowLayerTest, PlacingTheTopWindowCutsItToTheArea) {
