@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
+#include "screens/field_commands.h"
 #include "screens/geometry.h"
 #include "screens/open_screen.h"
 #include "screens/screen_windows.h"
@@ -82,7 +83,8 @@ uint16_t MoveFlag(uint16_t action) {
   }
 }
 
-// The browsing buttons move along the window's index; the close box closes.
+// The browsing buttons move along the window's index; the close box closes;
+// the field commands go to the fields.
 Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
   const auto action = static_cast<uint16_t>(command >> 8);
@@ -91,7 +93,8 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
     return 4;
   }
   const ScreenDef* screen = ScreenAt(window.screen);
-  if (number != command::kActionButton || screen == nullptr || screen->main_file == 0 ||
+  if (number != command::kActionButton) return DefaultFieldCommand(command);
+  if (screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
     return err::BadInputData;
   }

@@ -23,16 +23,16 @@ namespace rt {
 
 namespace {
 
-constexpr int32_t kFirstFieldId = 2000;
-constexpr int32_t kLastFieldId = 2999;
 constexpr uint16_t kNoActionHandler = 128;
 constexpr uint8_t kLineMode = 4;
 constexpr int16_t kEscClass = 3;
+// Handler results below this are bits; from it up, warnings and errors.
+constexpr Code kFirstWarning = 122;
 // A post-handler that keeps giving commands ends after this many.
 constexpr int kMostChained = 64;
 
 bool IsFieldControl(int32_t id) {
-  return id >= kFirstFieldId && id <= kLastFieldId;
+  return id > kFieldIdBase && id <= kLastFieldId;
 }
 
 // Enter, Shift+Tab, Tab, F9, Up, Down, PgDn, PgUp, Ctrl+End.
@@ -102,14 +102,16 @@ Code Dispatch(uint16_t index, uint16_t command) {
     // Records never move; a handler that closes its window finds the
     // record emptied, not gone.
     const Code raw = w->handler(*w, command);
-    result = raw < 122 ? static_cast<Code>(raw & ~2) : raw;
+    result = raw < kFirstWarning ? static_cast<Code>(raw & ~2) : raw;
     if (w->window != window || w->post_handler == nullptr || (raw != 0 && raw != 2)) break;
     FieldWindowScope again(index);
     const int32_t next = w->post_handler(*w, mode_before, command);
     if (result != 0 || next == -1 || w->window != window) break;
     command = static_cast<uint16_t>(next);
   }
-  if (menu || result >= err::FirstError) return result;
+  // Codes from 122 up are warnings and errors, not bits: 126 (a failed
+  // alarm) must not close the window.
+  if (menu || result >= kFirstWarning) return result;
   if ((result & 8) && w->window == window) CloseScreenWindow(window);
   return static_cast<Code>(result & ~(4 | 8 | 16));
 }
@@ -141,7 +143,7 @@ Code ScreenCommand(uint16_t index, uint16_t command, int32_t from) {
   const bool field = IsFieldControl(from);
   Code code = 0;
   if (field && number == fieldcommand::kFocus) {
-    code = FocusArrived(static_cast<uint16_t>(from - kFirstFieldId + 1));
+    code = FocusArrived(static_cast<uint16_t>(from - kFieldIdBase));
   } else if (field && number == fieldcommand::kFocusLost) {
     if (!IsNavigationKey(SysIntGet(sysvar::LastKey))) code = StoreTypedText(from);
   } else {
@@ -217,7 +219,7 @@ Code DefaultFieldCommand(uint16_t command) {
 Code StoreTypedText(int32_t id) {
   if (!IsFieldControl(id) || SysIntGet(sysvar::LastKey) == kEscClass) return 0;
   const FieldSite site = SiteOf(FieldWindow());
-  const auto n = static_cast<uint16_t>(id - kFirstFieldId + 1);
+  const auto n = static_cast<uint16_t>(id - kFieldIdBase);
   const ScreenField f = FieldAt(site, n);
   if (f.status != 0) return f.status;
   AreaMark mark;

@@ -52,10 +52,10 @@ inline constexpr Code kEndOfFields = 64;
 //   ever saved.
 // - Then the handler chain: the window's key handler answers; a result
 //   below 122 loses bit 2; after 0 or 2 a post-handler gives the next
-//   command, run while the result is 0 and it is not -1. A result below 128
+//   command, run while the result is 0 and it is not -1. A result below 122
 //   with bit 8 closes the window (not a menu window), and bits 4, 8 and 16
-//   are cleared. A window without a handler, or whose flags have bit 128,
-//   runs DefaultFieldCommand instead.
+//   are cleared; 122 and above (126 among them) are codes, not bits. A window without a handler, or
+//   whose flags have bit 128, runs DefaultFieldCommand instead.
 // An error of 128 or more is shown once, here, but for 163 (a command
 // nobody takes), which the window ignores. 177 for no such window.
 Code ScreenCommand(uint16_t index, uint16_t command, int32_t from);

@@ -10,6 +10,14 @@
 
 namespace rt {
 
+// Field n's control has identifier 1999 + n; field controls lie in
+// 2000-2999.
+inline constexpr int32_t kFieldIdBase = 1999;
+inline constexpr int32_t kLastFieldId = 2999;
+inline int32_t FieldControlId(uint16_t n) {
+  return kFieldIdBase + n;
+}
+
 // The control's text, at most `limit` characters (0: all of it), as one new
 // string-area entry; for a check box, its text. 179 (Windows Control Error)
 // when the window has no such control.

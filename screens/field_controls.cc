@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "screens/field_commands.h"
 #include "screens/key_maps.h"
 #include "screens/screen_windows.h"
 
@@ -75,6 +76,9 @@ intptr_t EditFieldProcedure(platform::WindowId control, uint32_t message, uintpt
       break;
     case platform::msg::kChar:
       if (TakeSequenceChar(control, static_cast<unsigned char>(wparam))) return 0;
+      // A typed character is a key of class 4: leaving the field by the
+      // mouse then stores what was typed.
+      SysIntSet(sysvar::LastKey, keyclass::kPassed);
       break;
     case kPerformMessage:
       RunControlCommand(control, command::kPerform);
@@ -141,7 +145,7 @@ void AddFieldBehaviour(platform::WindowId control) {
 }
 
 uint16_t RunControlCommand(platform::WindowId control, uint16_t command) {
-  return RunWindowCommand(platform::TopLevel(control), command);
+  return RunFieldCommand(control, command);
 }
 
 }  // namespace rt

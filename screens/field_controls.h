@@ -5,11 +5,10 @@
 //
 // Edit fields: a key whose class is not 4 is stored in _LASTKEY and turned
 // into a command by the screen's key map; the key is swallowed either way.
-// Command 91 answered 126 leaves the field without the visual focus (its
-// text is not selected). Character 29 starts a sequence: the characters
-// after it go to the field and are collected, the first one below 32 ends
-// it, the text is pushed on environment group 30 and command 24 runs; the
-// keys pressed meanwhile (the scanner's Enter) make no command.
+// A typed character sets _LASTKEY to 4. Command 91 answered 126 leaves the field without the visual
+// focus (its text is not selected). Character 29 starts a sequence: the characters after it go to
+// the field and are collected, the first one below 32 ends it, the text is pushed on environment
+// group 30 and command 24 runs; the keys pressed meanwhile (the scanner's Enter) make no command.
 //
 // Check boxes (type "L"): Space and a click toggle the box, its text
 // becoming the display form of "1" or empty; Enter, Tab, Shift+Tab and Esc
@@ -27,7 +26,8 @@ namespace rt {
 // class; nothing when _COMPAT has bit 512.
 void AddFieldBehaviour(platform::WindowId control);
 
-// Runs a command through the screen window of the control's window.
+// Runs a command through the command entry of the control's screen window,
+// as coming from that field (RunFieldCommand).
 uint16_t RunControlCommand(platform::WindowId control, uint16_t command);
 
 }  // namespace rt

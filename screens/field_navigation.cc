@@ -14,6 +14,7 @@
 #include "platform/windows.h"
 #include "screens/bracket_expansion.h"
 #include "screens/field_commands.h"
+#include "screens/field_control_text.h"
 #include "screens/field_values.h"
 #include "screens/field_window.h"
 
@@ -21,7 +22,6 @@ namespace rt {
 
 namespace {
 
-constexpr int32_t kFirstFieldId = 1999;
 constexpr uint8_t kShowAlarm = 30;
 
 // The quoted message in front of an alarm condition: «'text';condition».
@@ -45,7 +45,7 @@ bool Before(const ScreenDef& screen, uint16_t a, uint16_t b) {
 }
 
 platform::WindowId ControlOf(const FieldSite& site, uint16_t n) {
-  return n == 0 ? 0 : platform::Control(site.handle, kFirstFieldId + n);
+  return n == 0 ? 0 : platform::Control(site.handle, FieldControlId(n));
 }
 
 // The focus to the control, its whole text selected.

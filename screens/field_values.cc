@@ -25,12 +25,6 @@ namespace rt {
 
 namespace {
 
-constexpr int32_t kFirstFieldId = 1999;  // field n's control is 1999 + n
-
-TextSlice Copied(TextSlice t) {
-  return CopyText(t);
-}
-
 // Field n's value read from its file's record, shaped to the value length.
 TextSlice FromRecord(const ScreenField& f, uint16_t n) {
   AreaMark mark;
@@ -45,7 +39,7 @@ TextSlice FromRecord(const ScreenField& f, uint16_t n) {
 TextSlice FromAssign(const FieldSite& site, const ScreenField& f, uint16_t n) {
   AreaMark mark;
   // A copy: the screen's texts must not move under the evaluation.
-  const TextSlice expression = Copied(PartText(*site.screen, f.assign));
+  const TextSlice expression = CopyText(PartText(*site.screen, f.assign));
   const TextSlice expanded = ExpandBrackets(expression, 0, T(""));
   if (expanded.is_error()) return ErrorText(FieldError(SliceStatus(expanded), n, expression));
   FieldWindowScope scope(site.index);
@@ -63,7 +57,7 @@ bool IsTrue(TextSlice value) {
 // Runs field n's PERFORM$ statement (bracket-expanded) as a statement list.
 Code RunPerform(const FieldSite& site, const ScreenField& f) {
   AreaMark mark;
-  const TextSlice statement = Copied(PartText(*site.screen, f.perform));
+  const TextSlice statement = CopyText(PartText(*site.screen, f.perform));
   const TextSlice expanded = ExpandBrackets(statement, 0, T(""));
   if (expanded.is_error()) return SliceStatus(expanded);
   FieldWindowScope scope(site.index);
@@ -162,8 +156,8 @@ TextSlice FieldValue(uint16_t flags, uint16_t n) {
   const ScreenField f = FieldAt(site, n);
   if (f.status != 0) return ErrorText(f.status);
   namespace v = valueflag;
-  if (flags == 0) return Copied(ValueView(site, n, false));
-  if (flags & v::kSaved) return Copied(ValueView(site, n, true));
+  if (flags == 0) return CopyText(ValueView(site, n, false));
+  if (flags & v::kSaved) return CopyText(ValueView(site, n, true));
   const int16_t current = SysIntGet(sysvar::CurFil);
   if ((flags & v::kCurrentFile) && (f.flags & fieldflag::kBound) && current != 0 &&
       current == f.file) {
@@ -171,7 +165,7 @@ TextSlice FieldValue(uint16_t flags, uint16_t n) {
   }
   if ((flags & v::kAssign) && (f.flags & fieldflag::kAssign)) return FromAssign(site, f, n);
   if (!(flags & v::kRaw) && f.file != 0 && f.file != current) return FromRecord(f, n);
-  return Copied(T(""));
+  return CopyText(T(""));
 }
 
 Code StoreFieldValue(uint16_t flags, uint16_t n, TextSlice text) {
@@ -201,7 +195,7 @@ Code StoreFieldValue(uint16_t flags, uint16_t n, TextSlice text) {
     if (const Code code = setField(f.file, f.field, stored)) return code;
   }
   // 3, 5. Shown, unless hidden; a check box checked for a true value.
-  const int32_t id = kFirstFieldId + n;
+  const int32_t id = FieldControlId(n);
   if (f.edit_order != kHiddenOrder && platform::Control(site.handle, id) != 0) {
     if (IsFieldCheckBox(site.handle, id)) SetFieldControlCheck(site.handle, id, IsTrue(stored));
     if (const Code code = SetFieldControlText(site.handle, id, display)) return code;

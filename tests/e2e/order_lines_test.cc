@@ -27,12 +27,12 @@ std::string Fields(const std::string& article, const std::string& description,
          "\" read-only\nfocus " + std::to_string(focus) + "\n";
 }
 
-// What follows the labels in each dump.
+// The fields and the focus of each dump.
 std::vector<std::string> DumpedFields(const std::string& out) {
   std::vector<std::string> dumps;
   size_t at = 0;
   while ((at = out.find("field 2000", at)) != std::string::npos) {
-    const size_t end = out.find("end\n", at);
+    const size_t end = out.find('\n', out.find("focus ", at)) + 1;
     dumps.push_back(out.substr(at, end - at));
     at = end;
   }

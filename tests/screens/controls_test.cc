@@ -125,7 +125,6 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 std::vector<Heard> g_heard;
-Code g_answer = 0;     // what the handler answers to command 91
 bool g_quiet = false;  // leave out 91 and 92
 
 Code Recorder(ScreenWindow&, uint16_t command) {
@@ -135,7 +134,7 @@ Code Recorder(ScreenWindow&, uint16_t command) {
   g_heard.push_back(Heard{command, SysIntGet(sysvar::LastKey),
                           platform::ControlId(platform::FocusedWindow()),
                           std::string(top.ptr, top.len)});
-  return number == command::kFocus ? g_answer : 0;
+  return 0;
 }
 
 class ControlsTest : public DefinitionsTest {
@@ -146,7 +145,6 @@ class ControlsTest : public DefinitionsTest {
     StartWindowLayer();
     platform::StartHeadlessWith(std::tmpfile(), true);
     g_heard.clear();
-    g_answer = 0;
     g_quiet = false;
     File("S.PAN", Line(2, 2, "Code:") + FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A') +
                       FieldLine(4, 10, 1, 'L'));
@@ -235,24 +233,30 @@ TEST_F(ControlsTest, CompatibilityBitLeavesTheStandardControls) {
   EXPECT_EQ(platform::ControlId(platform::FocusedWindow()), 2001);
 }
 
-// Focus: 91 on arriving (126 keeps the text unselected), 92 on leaving.
+// Focus arriving on a field enters it (the handler hears 38); when the
+// field being left fails its alarm, the handler shows it (30) and the focus
+// goes back.
 TEST_F(ControlsTest, FocusChangesAreCommands) {
-  const WindowHandle window = Open();
-  const platform::WindowId first = platform::Control(window, 2000);
-  const platform::WindowId second = platform::Control(window, 2001);
+  WindowHandle window = Open();
+  platform::WindowId first = platform::Control(window, 2000);
+  platform::WindowId second = platform::Control(window, 2001);
   platform::SetWindowText(second, "text");
   platform::SetFocus(first);
   g_heard.clear();
   platform::SetFocus(second);
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{92, 4, 2001, ""}, {91, 4, 2001, ""}}));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 4, 2001, ""}}));
   EXPECT_EQ(platform::EditSelection(second).end, 4u);  // taken visually: all selected
 
-  g_answer = err::BadUserData;
+  File("T.PAN", FieldLine(2, 10, 6, 'A') + FieldLine(3, 10, 10, 'A'));
+  File("T.PPN", "01 FD$=A$,B$:ALARM$=\"0\"\r\n");  // the first field's never holds
+  window = Open(kMaintenanceWindowKind, 10, "T");
+  first = platform::Control(window, 2000);
+  second = platform::Control(window, 2001);
   platform::SetFocus(first);
-  platform::EditSetSelection(second, 1, 1);
+  g_heard.clear();
   platform::SetFocus(second);
-  EXPECT_EQ(platform::EditSelection(second).start, 1u);  // not taken visually
-  EXPECT_EQ(platform::EditSelection(second).end, 1u);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{30, 4, 2001, ""}, {38, 4, 2000, ""}}));
+  EXPECT_EQ(platform::FocusedWindow(), first);
 }
 
 // A check box moves on with Enter, Tab and Shift+Tab as an edit field does,
@@ -278,7 +282,7 @@ TEST_F(ControlsTest, CheckBoxKeysRunTheirOwnCommands) {
   g_quiet = false;
   g_heard.clear();
   platform::SetFocus(platform::Control(window, 2000));
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{92, 8, 2000, ""}, {91, 8, 2000, ""}}));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 8, 2000, ""}}));
 }
 
 // Clicks by identifier range, a list's double click and confirmed
@@ -369,9 +373,12 @@ TEST_F(ControlsTest, ScannerSequenceFromAScript) {
       },
       nullptr, 0);
   RunMessageLoop(window);
-  // The field holds the text, and the focus never left it.
-  EXPECT_EQ(g_heard, (std::vector<Heard>{
-                         {24, 4, 2001, "84123"}, {1, 9, 2001, "84123"}, {28, 0, 0, "84123"}}));
+  // The field holds the text, and the focus never left it once entered.
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 4, 2000, ""},
+                                         {38, 4, 2001, ""},
+                                         {24, 4, 2001, "84123"},
+                                         {1, 9, 2001, "84123"},
+                                         {28, 0, 0, "84123"}}));
 }
 
 // The bar: equal widths, centred, the allowed ones only; the companions on

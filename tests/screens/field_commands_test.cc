@@ -119,7 +119,7 @@ TEST_F(FieldCommandsTest, HandlersChainThroughThePostHandler) {
   ScreenWindow& w = *ScreenWindowAt(index_);
   w.handler = [](ScreenWindow&, uint16_t command) -> Code {
     seen.push_back(command);
-    return command == 7 ? 2 : command == 99 ? 10 : 0;
+    return command == 7 ? 2 : command == 98 ? err::BadUserData : command == 99 ? 10 : 0;
   };
   w.post_handler = [](ScreenWindow& window, uint8_t mode, uint16_t command) -> int32_t {
     seen.push_back(1000 + mode);
@@ -133,6 +133,8 @@ TEST_F(FieldCommandsTest, HandlersChainThroughThePostHandler) {
   EXPECT_EQ(CurrentField(), 1);
   w.flags = 0;
   const WindowHandle window = w.window;
+  EXPECT_EQ(Command(98), err::BadUserData);  // a code, not bits: the window stays
+  EXPECT_TRUE(platform::IsWindow(window));
   EXPECT_EQ(Command(99), 0);  // 10: bit 2 dropped, bit 8 closes
   EXPECT_FALSE(platform::IsWindow(window));
 }
@@ -152,6 +154,7 @@ TEST_F(FieldCommandsTest, TheChainKeepsItsWindowWhenAnotherOpens) {
     return -1;
   };
   EXPECT_EQ(Command(50), 0);
+  w.handler = nullptr;  // no more windows at the close
   EXPECT_NE(CurrentWindowIndex(), index_);
   EXPECT_EQ(read, "21");
   EXPECT_EQ(Str(evaluateText(T("_P#"))), "");  // the new window's own
