@@ -83,8 +83,8 @@ uint16_t MoveFlag(uint16_t action) {
   }
 }
 
-// The browsing buttons move along the window's index; the close box closes;
-// the field commands go to the fields.
+// The browsing buttons move along the window's index; the close box
+// closes; the other commands are the default field commands.
 Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
   const auto action = static_cast<uint16_t>(command >> 8);
@@ -93,10 +93,9 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
     return 4;
   }
   const ScreenDef* screen = ScreenAt(window.screen);
-  if (number != command::kActionButton) return DefaultFieldCommand(command);
-  if (screen == nullptr || screen->main_file == 0 ||
+  if (number != fieldcommand::kAction || screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
-    return err::BadInputData;
+    return DefaultFieldCommand(command);
   }
   const Code status = moveTo(screen->main_file, MoveFlag(action));
   if (status >= err::FirstError) return status;

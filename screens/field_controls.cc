@@ -37,7 +37,7 @@ bool TakeKey(platform::WindowId control, uintptr_t key, intptr_t modifiers) {
   if (key_class == keyclass::kPassed) return false;
   SysIntSet(sysvar::LastKey, key_class);
   const uint16_t command = KeyMapCommand(SysIntGet(sysvar::KeyMap), key_class);
-  if (command != 0) RunControlCommand(control, command);
+  if (command != 0) RunFieldCommand(control, command);
   return true;
 }
 
@@ -56,7 +56,7 @@ bool TakeSequenceChar(platform::WindowId control, unsigned char c) {
   const std::string text = std::move(g_sequence.text);
   g_sequence = Sequence{};
   EnvPush(kGroupResults, MakeText(text.data(), static_cast<uint32_t>(text.size())));
-  RunControlCommand(control, command::kScanned);
+  RunFieldCommand(control, command::kScanned);
   return true;
 }
 
@@ -65,11 +65,11 @@ intptr_t EditFieldProcedure(platform::WindowId control, uint32_t message, uintpt
   switch (message) {
     case platform::msg::kSetFocus:
       RevealControl(control);
-      if (RunControlCommand(control, command::kFocus) == err::BadUserData) return 0;
+      if (RunFieldCommand(control, fieldcommand::kFocus) == err::BadUserData) return 0;
       break;
     case platform::msg::kKillFocus:
       g_sequence = Sequence{};
-      RunControlCommand(control, command::kFocusLost);
+      RunFieldCommand(control, fieldcommand::kFocusLost);
       break;
     case platform::msg::kKeyDown:
       if (!g_sequence.active && TakeKey(control, wparam, lparam)) return 0;
@@ -81,7 +81,7 @@ intptr_t EditFieldProcedure(platform::WindowId control, uint32_t message, uintpt
       SysIntSet(sysvar::LastKey, keyclass::kPassed);
       break;
     case kPerformMessage:
-      RunControlCommand(control, command::kPerform);
+      RunFieldCommand(control, command::kPerform);
       return 0;
     default:
       break;
@@ -104,10 +104,10 @@ intptr_t CheckBoxProcedure(platform::WindowId box, uint32_t message, uintptr_t w
   switch (message) {
     case platform::msg::kSetFocus:
       RevealControl(box);
-      RunControlCommand(box, command::kFocus);
+      RunFieldCommand(box, fieldcommand::kFocus);
       return 0;
     case platform::msg::kKillFocus:
-      RunControlCommand(box, command::kFocusLost);
+      RunFieldCommand(box, fieldcommand::kFocusLost);
       return 0;
     case platform::msg::kClick:
       if (!platform::IsEnabled(box)) return 0;
@@ -125,7 +125,7 @@ intptr_t CheckBoxProcedure(platform::WindowId box, uint32_t message, uintptr_t w
       }
       break;
     case kPerformMessage:
-      RunControlCommand(box, command::kPerform);
+      RunFieldCommand(box, command::kPerform);
       return 0;
     default:
       break;
@@ -142,10 +142,6 @@ void AddFieldBehaviour(platform::WindowId control) {
   } else if (platform::ClassName(control) == platform::kEditClass) {
     platform::SetProcedure(control, &EditFieldProcedure);
   }
-}
-
-uint16_t RunControlCommand(platform::WindowId control, uint16_t command) {
-  return RunFieldCommand(control, command);
 }
 
 }  // namespace rt

@@ -23,11 +23,8 @@
 namespace rt {
 
 // Adds the behaviour to a field control of the top screen window, for its
-// class; nothing when _COMPAT has bit 512.
+// class; nothing when _COMPAT has bit 512. Its commands go to the window's
+// command entry (RunFieldCommand, field_commands.h).
 void AddFieldBehaviour(platform::WindowId control);
-
-// Runs a command through the command entry of the control's screen window,
-// as coming from that field (RunFieldCommand).
-uint16_t RunControlCommand(platform::WindowId control, uint16_t command);
 
 }  // namespace rt

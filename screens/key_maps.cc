@@ -4,6 +4,7 @@
 
 #include "platform/window_types.h"
 #include "screens/action_buttons.h"
+#include "screens/field_commands.h"
 #include "screens/screen_windows.h"
 
 namespace rt {
@@ -11,7 +12,7 @@ namespace rt {
 namespace {
 
 constexpr uint16_t Button(uint16_t action) {
-  return static_cast<uint16_t>(command::kActionButton | action << 8);
+  return static_cast<uint16_t>(fieldcommand::kAction | action << 8);
 }
 
 // Action positions in kActionWords.
@@ -33,12 +34,12 @@ using KeyMap = std::array<uint16_t, keyclass::kCount>;
 
 constexpr KeyMap MakeMap(uint16_t f3, uint16_t f4, uint16_t f11) {
   KeyMap m{};
-  m[keyclass::kEnter] = command::kNextField;
+  m[keyclass::kEnter] = fieldcommand::kNext;
   m[keyclass::kEsc] = command::kCancel;
-  m[keyclass::kShiftTab] = command::kPreviousField;
-  m[keyclass::kTab] = command::kNextField;
+  m[keyclass::kShiftTab] = fieldcommand::kPrevious;
+  m[keyclass::kTab] = fieldcommand::kNext;
   m[11] = command::kHelp;
-  m[12] = command::kRestoreField;
+  m[12] = fieldcommand::kRestore;
   m[13] = f3;
   m[14] = f4;
   m[15] = Button(PRN);
@@ -48,11 +49,11 @@ constexpr KeyMap MakeMap(uint16_t f3, uint16_t f4, uint16_t f11) {
   m[19] = Button(INS);
   m[20] = Button(DDE);
   m[21] = f11;
-  m[22] = command::kFieldUp;
+  m[22] = fieldcommand::kUp;
   m[23] = Button(PRV);
-  m[28] = command::kFieldDown;
+  m[28] = fieldcommand::kDown;
   m[29] = Button(NXT);
-  m[32] = command::kEnd;
+  m[32] = fieldcommand::kEnd;
   return m;
 }
 
@@ -68,7 +69,7 @@ struct Range {
 };
 constexpr Range kRanges[] = {{1500, 1699, command::kMenuEntry},
                              {1700, 1949, command::kPanel},
-                             {3000, 3020, command::kActionButton},
+                             {3000, 3020, fieldcommand::kAction},
                              {3600, 3649, command::kList},
                              {3650, 0x7FFFFFFF, command::kOther}};
 
@@ -115,8 +116,8 @@ uint16_t KeyMapCommand(int32_t map, uint8_t key_class) {
 }
 
 uint16_t NotificationCommand(int32_t id) {
-  if (id == kOkButtonId) return WithParameter(command::kActionButton, kOkParameter);
-  if (id == kStatusButtonId) return WithParameter(command::kActionButton, kStatusParameter);
+  if (id == kOkButtonId) return WithParameter(fieldcommand::kAction, kOkParameter);
+  if (id == kStatusButtonId) return WithParameter(fieldcommand::kAction, kStatusParameter);
   for (const Range& r : kRanges) {
     if (id >= r.first && id <= r.last) return WithParameter(r.command, id - r.first);
   }

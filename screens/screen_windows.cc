@@ -217,7 +217,7 @@ void FocusArrived(ScreenWindow& w) {
   const platform::WindowId window = w.window;
   SelectScreenWindow(IndexOf(&w));
   if (w.handler == nullptr) return;
-  const uint16_t command = w.seen ? command::kFocus : command::kFirstFocus;
+  const uint16_t command = w.seen ? fieldcommand::kFocus : fieldcommand::kFirstFocus;
   w.seen = true;
   RunWindowCommand(window, command);
 }

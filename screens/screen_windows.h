@@ -26,30 +26,21 @@ inline constexpr uint16_t kMaintenanceWindowKind = 3;
 inline constexpr uint16_t kDialogWindowKind = 5;
 inline constexpr uint16_t kWindowKinds = 12;
 
-// Command numbers: the low byte of a command.
+// Command numbers (the low byte of a command) of the windows and their
+// controls; the field commands are in field_commands.h.
 namespace command {
-inline constexpr uint8_t kNextField = 1;
-inline constexpr uint8_t kPreviousField = 2;
 inline constexpr uint8_t kPanel = 15;      // parameter: identifier - 1700
 inline constexpr uint8_t kMenuEntry = 16;  // parameter: the entry number
 inline constexpr uint8_t kMenuClose = 17;
 inline constexpr uint8_t kPerform = 18;
 inline constexpr uint8_t kHelp = 19;
-inline constexpr uint8_t kRestoreField = 20;
 inline constexpr uint8_t kCancel = 21;
-inline constexpr uint8_t kEnd = 22;
-inline constexpr uint8_t kCustom = 23;        // parameter: the message's
-inline constexpr uint8_t kScanned = 24;       // a prefixed input sequence ended
-inline constexpr uint8_t kActionButton = 25;  // parameter: the action, 100 OK, 101 status
+inline constexpr uint8_t kCustom = 23;   // parameter: the message's
+inline constexpr uint8_t kScanned = 24;  // a prefixed input sequence ended
 inline constexpr uint8_t kWindowClose = 28;
-inline constexpr uint8_t kFieldDown = 31;
-inline constexpr uint8_t kFieldUp = 32;
 inline constexpr uint8_t kList = 43;   // parameter: identifier - 3600
 inline constexpr uint8_t kOther = 44;  // parameter: identifier - 3650
-inline constexpr uint8_t kFocus = 91;  // the window or a field got the focus
-inline constexpr uint8_t kFocusLost = 92;
 inline constexpr uint8_t kSelectionConfirmed = 94;
-inline constexpr uint8_t kFirstFocus = 95;  // the window got the focus for the first time
 }  // namespace command
 
 // Window messages the screen windows take: a scanner poll with its serial

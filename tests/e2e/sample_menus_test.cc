@@ -273,6 +273,29 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
                 BarDump(kEditing));
 }
 
+// The order screen's check box: Space and a click toggle it; Shift+Tab
+// and Enter on it move between fields (the total is read-only), and Esc
+// cancels nothing the window does not take: it stays open.
+TEST(SampleScreens, CheckBoxKeysMoveBetweenFields) {
+  SampleCopy app;
+  const RunResult r =
+      RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,25,8,3"},
+                "focus 2005\nkey Space\ndump\nkey Esc\nkey Shift+Tab\ndump\n"
+                "focus 2005\npress 2005\nkey Enter\ndump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> seen;
+  for (size_t at = r.out.find("field 2005"); at != std::string::npos;
+       at = r.out.find("field 2005", at + 1)) {
+    const size_t focus = r.out.find("focus ", at);
+    seen.push_back(r.out.substr(at, r.out.find('\n', at) - at) + " / " +
+                   r.out.substr(focus, r.out.find('\n', focus) - focus));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"field 2005 \"1\" enabled checked / focus 2005",
+                                            "field 2005 \"1\" enabled checked / focus 2003",
+                                            "field 2005 \"\" enabled unchecked / focus 2005"}));
+}
+
 // A kind word the runtime does not handle, or no kind word at all, is
 // "Process not defined"; a kind with nothing to do is quiet.
 TEST(SampleMenus, AnActionOfNoDefinedKindIsShownAndItsMenuStaysOpen) {

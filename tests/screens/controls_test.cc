@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
 #include "screens/button_panel.h"
+#include "screens/field_commands.h"
 #include "screens/key_maps.h"
 #include "screens/open_screen.h"
 #include "screens/screen_windows.h"
@@ -124,12 +125,18 @@ struct Heard {
   std::string scanned;
   bool operator==(const Heard&) const = default;
 };
+void PrintTo(const Heard& h, std::ostream* out) {
+  *out << "{" << h.command << ", " << h.last_key << ", " << h.focus << ", \"" << h.scanned << "\"}";
+}
 std::vector<Heard> g_heard;
 bool g_quiet = false;  // leave out 91 and 92
 
 Code Recorder(ScreenWindow&, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
-  if (g_quiet && (number == command::kFocus || number == command::kFocusLost)) return 0;
+  if (g_quiet && (number == fieldcommand::kFocus || number == fieldcommand::kFocusLost ||
+                  number == fieldcommand::kEntered)) {
+    return 0;
+  }
   const TextSlice top = EnvCount(kGroupResults) != 0 ? EnvTop(kGroupResults) : T("");
   g_heard.push_back(Heard{command, SysIntGet(sysvar::LastKey),
                           platform::ControlId(platform::FocusedWindow()),
@@ -234,8 +241,8 @@ TEST_F(ControlsTest, CompatibilityBitLeavesTheStandardControls) {
 }
 
 // Focus arriving on a field enters it (the handler hears 38); when the
-// field being left fails its alarm, the handler shows it (30) and the focus
-// goes back.
+// field being left fails its alarm, the handler shows it (30), the focus
+// goes back, and the field refused never selects its text.
 TEST_F(ControlsTest, FocusChangesAreCommands) {
   WindowHandle window = Open();
   platform::WindowId first = platform::Control(window, 2000);
@@ -252,11 +259,14 @@ TEST_F(ControlsTest, FocusChangesAreCommands) {
   window = Open(kMaintenanceWindowKind, 10, "T");
   first = platform::Control(window, 2000);
   second = platform::Control(window, 2001);
+  platform::SetWindowText(second, "text");
   platform::SetFocus(first);
   g_heard.clear();
   platform::SetFocus(second);
   EXPECT_EQ(g_heard, (std::vector<Heard>{{30, 4, 2001, ""}, {38, 4, 2000, ""}}));
   EXPECT_EQ(platform::FocusedWindow(), first);
+  // 91 answered 126: the field never took the focus visually.
+  EXPECT_NE(platform::EditSelection(second).start, 0u);
 }
 
 // A check box moves on with Enter, Tab and Shift+Tab as an edit field does,
@@ -374,11 +384,8 @@ TEST_F(ControlsTest, ScannerSequenceFromAScript) {
       nullptr, 0);
   RunMessageLoop(window);
   // The field holds the text, and the focus never left it once entered.
-  EXPECT_EQ(g_heard, (std::vector<Heard>{{38, 4, 2000, ""},
-                                         {38, 4, 2001, ""},
-                                         {24, 4, 2001, "84123"},
-                                         {1, 9, 2001, "84123"},
-                                         {28, 0, 0, "84123"}}));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{
+                         {24, 4, 2001, "84123"}, {1, 9, 2001, "84123"}, {28, 0, 0, "84123"}}));
 }
 
 // The bar: equal widths, centred, the allowed ones only; the companions on

@@ -147,7 +147,10 @@ TEST_F(FieldCommandsTest, TheChainKeepsItsWindowWhenAnotherOpens) {
   test = this;
   ASSERT_EQ(execute(T("_P#=21")), 0);
   ScreenWindow& w = *ScreenWindowAt(index_);
-  w.handler = [](ScreenWindow&, uint16_t) -> Code { return test->Open("F", 0, "other"); };
+  // Command 50 opens a window; the focus commands that brings are done.
+  w.handler = [](ScreenWindow&, uint16_t command) -> Code {
+    return command == 50 ? test->Open("F", 0, "other") : 0;
+  };
   w.post_handler = [](ScreenWindow&, uint8_t, uint16_t) -> int32_t {
     AreaMark mark;
     read = Str(evaluateText(T("_P#")));
