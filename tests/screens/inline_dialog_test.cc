@@ -93,6 +93,19 @@ TEST_F(InlineDialogTest, RemembersTheLastConfirmedValues) {
   EXPECT_EQ(Slot(dialogslot::kFieldList), "'Code:':'A10':K$==");
 }
 
+// The dialog's block: ON_CONFIRM$ giving "SCRBACK=NAME" puts the values
+// area into NAME; ON_CANCEL$ runs on Esc.
+TEST_F(InlineDialogTest, ConfirmAndCancelStatementsRun) {
+  Script("type abc\nkey Enter\nkey Enter\nkey Esc\n");
+  const char* fields =
+      "'A:':'A3':X$,'B:':'A2':Y$ /ON_CONFIRM$=\"'SCRBACK=V$'\":ON_CANCEL$=\"GONE#=7\"";
+  ASSERT_EQ(Run(fields).status, 0) << ErrorTextNow();
+  EXPECT_EQ(Eval("V$"), "abc  ");
+  EXPECT_EQ(Eval("GONE#"), "");
+  EXPECT_EQ(Run(fields).status, err::UserCanceled);
+  EXPECT_EQ(Eval("GONE#"), "7");
+}
+
 // An empty target is 163; a target that is no operand gives its scan error.
 TEST_F(InlineDialogTest, BadTargetsAreErrors) {
   Script("press \"Ok\"\n");
