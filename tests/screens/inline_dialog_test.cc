@@ -7,6 +7,7 @@
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
+#include "platform/windows.h"
 #include "screens/dialog_window.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -104,6 +105,31 @@ TEST_F(InlineDialogTest, ConfirmAndCancelStatementsRun) {
   EXPECT_EQ(Eval("GONE#"), "");
   EXPECT_EQ(Run(fields).status, err::UserCanceled);
   EXPECT_EQ(Eval("GONE#"), "7");
+}
+
+std::string g_help;
+
+// F1: the application's handler in slot 22 when there is one, else the page
+// named by HELP$ with the field's number.
+TEST_F(InlineDialogTest, HelpGoesToTheHandlerOrThePage) {
+  InstallDialogHelpPage([](TextSlice reference) -> Code {
+    g_help = "page " + Str(reference);
+    return 0;
+  });
+  Script("key F1\nkey Esc\nkey F1\nkey Esc\n");
+  g_help.clear();
+  Run("'A:':'A3' /HELP$=GUIDE");
+  EXPECT_EQ(g_help, "page GUIDE,1");
+  CallbackSetAs<Code(WindowHandle)>(
+      [](WindowHandle window) -> Code {
+        g_help = "handler " + platform::WindowText(window);
+        return 0;
+      },
+      kDialogHelpSlot);
+  Run("'A:':'A3' /HELP$=GUIDE");
+  EXPECT_EQ(g_help, "handler Ask");
+  CallbackSet(nullptr, kDialogHelpSlot);
+  InstallDialogHelpPage(nullptr);
 }
 
 // An empty target is 163; a target that is no operand gives its scan error.
