@@ -5,9 +5,14 @@
 
 #include "app/shell_callbacks.h"
 #include "foundation/memory.h"
+#include "foundation/system_variable_numbers.h"
+#include "foundation/tables.h"
 #include "platform/native_path.h"
+#include "screens/dialog_window.h"
 #include "screens/geometry.h"
 #include "shell/actions.h"
+#include "shell/help.h"
+#include "shell/reorg_action.h"
 #include "shell/runtime_main.h"
 #include "windows/app_fonts.h"
 #include "windows/window_geometry.h"
@@ -15,6 +20,14 @@
 namespace {
 
 constexpr uint16_t kStartupFlags = 2;
+
+// The Reorg action's choices as check boxes of _USER01's bits.
+rt::Code ReorgChoices(rt::TextSlice choices, rt::TextSlice caption, uint16_t* bits) {
+  rt::SysIntSet(rt::sysvar::User01, static_cast<int16_t>(*bits));
+  const rt::Code code = rt::editFlagBits(caption, choices, rt::sysvar::User01);
+  *bits = static_cast<uint16_t>(rt::SysIntGet(rt::sysvar::User01));
+  return code;
+}
 
 }  // namespace
 
@@ -24,6 +37,8 @@ int main(int argc, char** argv) {
   rt::SetScreenArea(240, 294);
   rt::RegisterFont(26, 9, 700, rt::T("System"));
   rt::InstallActionHandler(&rt::ShellAction);
+  rt::InstallReorgDialog(&ReorgChoices);
+  rt::InstallDialogHelpPage(&rt::HelpPageBox);
 
   // The command line as the runtime expects it: the program path first,
   // then the arguments as given; the argument join quotes what needs it.

@@ -19,6 +19,7 @@ inline constexpr uint16_t Set = 12;
 inline constexpr uint16_t Open = 13;
 inline constexpr uint16_t Edit = 14;
 inline constexpr uint16_t NoEdit = 15;
+inline constexpr uint16_t Help = 19;
 inline constexpr uint16_t Hidden = 21;
 inline constexpr uint16_t RelOpt = 22;
 inline constexpr uint16_t UnicNdx = 23;
@@ -36,8 +37,13 @@ inline constexpr uint16_t Widths = 58;
 inline constexpr uint16_t Types = 59;
 inline constexpr uint16_t Windows = 60;
 inline constexpr uint16_t Clear = 61;
+inline constexpr uint16_t OnConfirm = 62;
+inline constexpr uint16_t OnCancel = 63;
 inline constexpr uint16_t Ik1 = 65;
+inline constexpr uint16_t AcBound = 93;
 inline constexpr uint16_t Index = 94;
+inline constexpr uint16_t AcceptPrc = 101;
+inline constexpr uint16_t WinName = 102;
 }  // namespace param
 
 // The plain name of a parameter number: a view into the name lists, empty

@@ -80,18 +80,52 @@ bool ReadType(const std::string& text, ScreenField* f) {
   return true;
 }
 
+// The field list with ";" read as ":" when it has no ":", and the commas of
+// "{row,col}" protected.
+std::string PreparedFields(TextSlice text) {
+  TextSlice fields = InlineFieldList(text);
+  if (FindChar(fields, ':', false) == NotFound && FindChar(fields, ';', false) != NotFound) {
+    fields = TranslateChars(fields, ";", ":");
+  }
+  return ProtectPlaces(fields);
+}
+
 }  // namespace
+
+TextSlice InlineFieldList(TextSlice text) {
+  const uint16_t split = FindText(text, T(" /"), false);
+  return split == NotFound ? text : SubText(text, 0, split);
+}
+
+TextSlice InlineFieldItem(TextSlice text, uint16_t i, uint16_t k) {
+  AreaMark mark;
+  const std::string prepared = PreparedFields(text);
+  const TextSlice fields = MakeText(prepared.data(), static_cast<uint32_t>(prepared.size()));
+  std::string item(View(ListItem(fields, ',', i)));
+  for (const char* word : {"/ROW", "/COL"}) {
+    for (size_t at = item.find(word); at != std::string::npos; at = item.find(word)) {
+      size_t end = at + 4;
+      while (end < item.size() && (item[end] == ' ' || (item[end] >= '0' && item[end] <= '9'))) {
+        end++;
+      }
+      item.erase(at, end - at);
+    }
+  }
+  std::string part(View(
+      TrimText(ListItem(MakeText(item.data(), static_cast<uint32_t>(item.size())), ':', k), 3)));
+  for (char& c : part) {
+    if (c == '\x01') c = ',';
+  }
+  return mark.Result(MakeText(part.data(), static_cast<uint32_t>(part.size())));
+}
 
 Code ReadInlineFields(TextSlice text, bool one_line, InlineScreen* out) {
   AreaMark mark;
   const uint16_t split = FindText(text, T(" /"), false);
-  TextSlice fields = split == NotFound ? text : SubText(text, 0, split);
   if (split != NotFound) out->block.assign(View(SubText(text, split + 2, text.len)));
-  if (FindChar(fields, ':', false) == NotFound && FindChar(fields, ';', false) != NotFound) {
-    fields = TranslateChars(fields, ";", ":");
-  }
-  const std::string protected_fields = ProtectPlaces(fields);
-  fields = MakeText(protected_fields.data(), static_cast<uint32_t>(protected_fields.size()));
+  const std::string protected_fields = PreparedFields(text);
+  const TextSlice fields =
+      MakeText(protected_fields.data(), static_cast<uint32_t>(protected_fields.size()));
   const uint16_t n = ListCount(fields, ',');
   std::vector<bool> placed(n, false);
   for (uint16_t i = 1; i <= n; i++) {

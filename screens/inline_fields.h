@@ -39,4 +39,11 @@ struct InlineScreen {
 // and a width; an expression's own error.
 Code ReadInlineFields(TextSlice text, bool one_line, InlineScreen* out);
 
+// The field list of an inline field text: the part before " /".
+TextSlice InlineFieldList(TextSlice text);
+// Item k (1-based) of field i's ":" list, trimmed, with its "/ROW n" and
+// "/COL n" taken out: 1 label, 2 type, 3 target, 4 default, 5 variable. A
+// new string-area entry; empty past the end.
+TextSlice InlineFieldItem(TextSlice text, uint16_t i, uint16_t k);
+
 }  // namespace rt

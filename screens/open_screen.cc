@@ -82,10 +82,7 @@ void AddLabel(WindowHandle window, const ScreenGeometry& g, TextSlice line) {
     SetScreenCaption(SubText(text, 3, text.len));
     return;
   }
-  const CellSize cell = CurrentCellSize();
-  const platform::Rect rect{ColumnX(g, column), RowY(g, row), text.len * cell.width, cell.height};
-  MakeControl(window, platform::kStaticClass, kFirstLabelId + column + row * g.columns, text,
-              platform::style::kStaticRight, rect);
+  AddScreenLabel(window, g, static_cast<uint16_t>(row), static_cast<uint16_t>(column), text);
 }
 
 // A field line: row, column, file, field, width and type.
@@ -127,6 +124,24 @@ Code BuildFromLines(const ScreenRequest& r, TextSlice key, uint16_t count, uint1
 }
 
 }  // namespace
+
+void AddScreenLabel(WindowHandle window, const ScreenGeometry& g, uint16_t row, uint16_t column,
+                    TextSlice text) {
+  const CellSize cell = CurrentCellSize();
+  const platform::Rect rect{ColumnX(g, column), RowY(g, row), text.len * cell.width, cell.height};
+  MakeControl(window, platform::kStaticClass, kFirstLabelId + column + row * g.columns, text,
+              platform::style::kStaticRight, rect);
+}
+
+void AttachScreen(ScreenWindow& window, uint16_t index) {
+  ScreenDef& screen = *ScreenAt(index);
+  screen.use_count++;
+  window.screen = index;
+  SetCurrentScreen(index);
+  SysIntSet(sysvar::KeyMap, screen.key_map);
+  const uint32_t record = screen.main_file != 0 ? recordLength(screen.main_file) : 0;
+  window.buffer.assign(2 * screen.values_length + 2 * record, ' ');
+}
 
 Code SetScreenCaption(TextSlice text) {
   AreaMark mark;
@@ -183,17 +198,12 @@ Code OpenScreen(const ScreenRequest& r) {
   DropNewestLines(kLineQueue, lines.count);
   if (screen == nullptr) return code;
 
-  screen->use_count++;
-  window->screen = index;
-  SetCurrentScreen(index);
-  SysIntSet(sysvar::KeyMap, screen->key_map);
+  AttachScreen(*window, index);
   // A lookup's return assignment waits in its opener, which it belongs to.
   ScreenWindow* opener = ScreenWindowOf(platform::Owner(window->window));
   if (opener != nullptr && !r.return_assignment.empty()) {
     opener->pending_assignment.assign(View(r.return_assignment));
   }
-  const uint32_t record = screen->main_file != 0 ? recordLength(screen->main_file) : 0;
-  window->buffer.assign(2 * screen->values_length + 2 * record, ' ');
   // One open-file state per window, put back when it closes; an empty
   // OPEN$ opens just the main file, or changes nothing.
   AreaMark files;
@@ -205,37 +215,45 @@ Code OpenScreen(const ScreenRequest& r) {
   return opened.code >= err::FirstError ? opened.code : 0;
 }
 
-Code ScreenSetWin(uint16_t flags) {
-  const ScreenDef* screen = ScreenAt(CurrentScreen());
+Code AddFieldControl(uint16_t n) {
+  ScreenDef* screen = ScreenAt(CurrentScreen());
   const WindowHandle window = TopWindow();
-  if (screen == nullptr || window == 0) return err::ScreenStructError;
-  if (flags & 1) return 0;
+  if (screen == nullptr || window == 0 || n == 0 || n > screen->fields.size()) {
+    return err::ScreenStructError;
+  }
+  ScreenField& f = screen->fields[n - 1];
+  if (screen->first_line != 0 && n >= screen->first_line && n <= screen->last_line) return 0;
+  if (f.edit_order == kHiddenOrder) return 0;
   const ScreenGeometry& g = screen->geometry;
   const CellSize cell = CurrentCellSize();
-  const bool check_boxes = SysIntTest(sysvar::AuxStat, kCheckBoxes);
-  ScreenDef& own = *ScreenAt(CurrentScreen());
-  for (uint16_t i = 1; i <= screen->fields.size(); i++) {
-    ScreenField& f = own.fields[i - 1];
-    if (screen->first_line != 0 && i >= screen->first_line && i <= screen->last_line) continue;
-    if (f.edit_order == kHiddenOrder) continue;
-    const int32_t x = std::max(ColumnX(g, f.column) - cell.width / 4, 1);
-    const int32_t y = RowY(g, f.row);
-    platform::WindowId control;
-    if (f.type == 'L' && check_boxes) {
-      control = MakeControl(window, platform::kButtonClass, kFirstFieldId + i - 1, T(""),
-                            platform::style::kTabStop | platform::style::kButtonAutoCheckBox,
-                            platform::Rect{x, y, 4 * cell.width, cell.height});
-    } else {
-      const bool read_only = i == screen->begin_field;
-      control = MakeControl(window, platform::kEditClass, kFirstFieldId + i - 1, T(""),
-                            EditStyle(f.type, f.edit_order != 0, read_only),
-                            platform::Rect{x, y, FieldWidth(f.display_width), cell.height});
-      platform::EditSetLimit(control, f.edit_length);
-    }
-    if (control == 0) return err::WindowsControlError;
-    ApplyFont(control, kAppFontMode);
-    AddFieldBehaviour(control);
-    f.control = control;
+  const int32_t x = std::max(ColumnX(g, f.column) - cell.width / 4, 1);
+  const int32_t y = RowY(g, f.row);
+  platform::WindowId control;
+  if (f.type == 'L' && SysIntTest(sysvar::AuxStat, kCheckBoxes)) {
+    control = MakeControl(window, platform::kButtonClass, kFirstFieldId + n - 1, T(""),
+                          platform::style::kTabStop | platform::style::kButtonAutoCheckBox,
+                          platform::Rect{x, y, 4 * cell.width, cell.height});
+  } else {
+    const bool read_only = n == screen->begin_field;
+    control = MakeControl(window, platform::kEditClass, kFirstFieldId + n - 1, T(""),
+                          EditStyle(f.type, f.edit_order != 0, read_only),
+                          platform::Rect{x, y, FieldWidth(f.display_width), cell.height});
+    platform::EditSetLimit(control, f.edit_length);
+  }
+  if (control == 0) return err::WindowsControlError;
+  ApplyFont(control, kAppFontMode);
+  AddFieldBehaviour(control);
+  f.control = control;
+  return 0;
+}
+
+Code ScreenSetWin(uint16_t flags) {
+  const ScreenDef* screen = ScreenAt(CurrentScreen());
+  if (screen == nullptr || TopWindow() == 0) return err::ScreenStructError;
+  if (flags & 1) return 0;
+  const auto n = static_cast<uint16_t>(screen->fields.size());
+  for (uint16_t i = 1; i <= n; i++) {
+    if (Code code = AddFieldControl(i)) return code;
   }
   return 0;
 }

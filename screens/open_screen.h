@@ -6,6 +6,7 @@
 
 #include "foundation/text_slice.h"
 #include "screens/screen_def.h"
+#include "screens/screen_windows.h"
 
 namespace rt {
 
@@ -25,9 +26,18 @@ struct ScreenRequest {
 // has no line of the screen, 177 when the top window is no screen window, or
 // the build's error; nothing is registered then.
 Code OpenScreen(const ScreenRequest& request);
+// Gives the registered screen to the window and makes it current: one use
+// more, its key map, and the window's values and record buffers blank.
+void AttachScreen(ScreenWindow& window, uint16_t index);
+// A label: the text right-aligned at its row and column of the geometry.
+void AddScreenLabel(WindowHandle window, const ScreenGeometry& g, uint16_t row, uint16_t column,
+                    TextSlice text);
 // Creates the field controls of the current screen in the top window,
 // skipping the line area and hidden fields; flag 1 creates none.
 Code ScreenSetWin(uint16_t flags);
+// Creates field n's control in the top window (none for a field of the line
+// area or a hidden one).
+Code AddFieldControl(uint16_t n);
 // The field of the current screen (1-based); for 0 or past the count a
 // field whose status is 124 on an inline dialog's screen, else 168.
 ScreenField Field(uint16_t n);

@@ -36,6 +36,19 @@ struct Sample {
     args.insert(args.end(), {"--app", app});
     return testsupport::RunProgram(CORVANE_DATA_BIN, run, args);
   }
+  // The runtime on the sample, the operator's input from `script`. It runs
+  // in the application's folder: the data maintenance finds the data files
+  // from the current folder.
+  RunResult Runtime(const std::string& script, const std::string& action) const {
+    return testsupport::RunScript(CORVANE_BIN, app, {"/DPATH:" + app, "/RUN:" + action}, script);
+  }
+  // Four clients of which the second is deleted.
+  void Clients() const {
+    const std::string lines = root / "clients.txt";
+    WriteFile(lines, "1|Alpha|||||\n2|Beta|||||\n3|Gamma|||||\n4|Delta|||||\n");
+    ASSERT_EQ(Data({"import", "clients", lines}).exit_code, 0);
+    ASSERT_EQ(Data({"delete", "clients", "--key", "2", "Beta"}).exit_code, 0);
+  }
 };
 
 TEST(DataMaintenance, ReorganiseBackupAndRestoreFromTheShell) {
@@ -91,6 +104,37 @@ TEST(DataMaintenance, ReorganiseBackupAndRestoreFromTheShell) {
   EXPECT_EQ(ReadFile(data + "/clients.TMP"), "left");
   EXPECT_EQ(s.Data({"list", "clients"}).out,
             "     1|Alpha|||||\n     3|Gamma|||||\n     4|Delta|||||\n");
+}
+
+// The operator's Reorg from the menu: the four choices as check boxes,
+// Backup checked because none was made today; unticked, OK reorganises the
+// files exactly as corvane-data does from the shell.
+TEST(DataMaintenance, TheReorgChoicesRunTheSameMaintenance) {
+  Sample menu, shell;
+  menu.Clients();
+  shell.Clients();
+  const RunResult reorg =
+      menu.Runtime("dump\nfocus \"Backup:\"\nkey Space\ndump\npress \"Ok\"\n", "Reorg");
+  EXPECT_EQ(reorg.exit_code, 0) << reorg.err;
+  const auto dump = [](const char* backup, int focus) {
+    return std::string(
+               "window \"Reorg. Options\"\n"
+               "label 4032 \"UnLock:\"\nlabel 4062 \"Reorg.:\"\nlabel 4092 \"Backup:\"\n"
+               "label 4121 \"Restore:\"\n"
+               "field 2000 \"1\" enabled checked\nfield 2001 \"1\" enabled checked\n") +
+           backup + "field 2003 \"\" enabled unchecked\nfocus " + std::to_string(focus) +
+           "\nbutton 3100 \"Ok\" enabled\nend\n";
+  };
+  EXPECT_EQ(reorg.out, dump("field 2002 \"1\" enabled checked\n", 2000) +
+                           dump("field 2002 \"\" enabled unchecked\n", 2002));
+  EXPECT_EQ(reorg.err, "Information Message: Process Completed Succesfully\n");
+  EXPECT_EQ(shell.Data({"reorganise", "clients"}).exit_code, 0);
+  EXPECT_EQ(menu.Data({"list", "clients"}).out,
+            "     1|Alpha|||||\n     3|Gamma|||||\n     4|Delta|||||\n");
+  EXPECT_EQ(menu.Data({"check", "clients"}).out, "ok\n");
+  EXPECT_EQ(Contents(menu.app + "/DATA"), Contents(shell.app + "/DATA"));
+  // Unticked, Backup made no copy.
+  EXPECT_TRUE(Contents(menu.app + "/Backups").empty());
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
 
 // Help from the entry or by F1 on the menu: the sample has no help pages,
 // so the box names the page looked for; "Help About" shows the about box;
-// Reorg has no choice dialog yet and says so.
+// Reorg's choices cancelled with Esc change nothing.
 TEST(SampleMenus, HelpAboutAndReorg) {
   SampleCopy app;
   const std::string no_page = "Help Pages: Help Page not defined\r\nCVindex.html\n";
@@ -133,9 +133,9 @@ TEST(SampleMenus, HelpAboutAndReorg) {
   EXPECT_EQ(about.err.rfind("About Box: Corvane runtime (c) 2017\r\n", 0), 0u) << about.err;
   EXPECT_NE(about.err.find("Version 2.20.0, language EN\r\n"), std::string::npos);
 
-  const RunResult reorg = app.Script("", {"/RUN:Reorg"});
-  EXPECT_EQ(reorg.exit_code, 148);
-  EXPECT_EQ(reorg.err, ErrorBox("FEATUREREMOVED: editFlagBits"));
+  const RunResult reorg = app.Script("key Esc\n", {"/RUN:Reorg"});
+  EXPECT_EQ(reorg.exit_code, 0);
+  EXPECT_EQ(reorg.err, "Information Message: User Canceled\n");
 }
 
 // What `dump` writes for a maintenance window's bar on a narrow screen:
