@@ -16,11 +16,11 @@ using testsupport::TempFolder;
 TEST(FunctionConsole, CallsAndFiles) {
   TempFolder folder;
   const std::string sample = std::string(SOURCE_DIR) + "/sample";
-  const RunResult r = RunProgram(
-      CORVANE_EVAL_BIN, folder.path(),
-      {"--app", sample, "FN$TRIM('  x ')", "FN#PARM('A,B,C';'B';'10,20,30')", "_$(30;0;'v')",
-       "FN#FLEN('clients')", "READ$('" + sample + "/CVDICC.DAT';0;2)",
-       "SORT$('pear,apple,fig';128)", "MACRO$('A[1+1]B')", "EXEC$('a';'P')"});
+  const RunResult r =
+      RunProgram(CORVANE_EVAL_BIN, folder.path(),
+                 {"--app", sample, "FN$TRIM('  x ')", "FN#PARM('A,B,C';'B';'10,20,30')",
+                  "_$(30;0;'v')", "FN#FLEN('clients')", "READ$('" + sample + "/CVDICC.DAT';0;2)",
+                  "SORT$('pear,apple,fig';128)", "MACRO$('A[1+1]B')", "EXEC$('a';'P')"});
   EXPECT_EQ(r.out.substr(0, r.out.find("error")),
             "\"x\"\n20\n\"v\"\n0\n\"01\"\n\"apple,fig,pear\"\n\"A2B\"\n")
       << r.err;
