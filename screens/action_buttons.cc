@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "platform/windows.h"
 #include "screens/geometry.h"
+#include "screens/open_screen.h"
 #include "screens/screen_windows.h"
 #include "windows/app_fonts.h"
 
@@ -22,18 +23,6 @@ constexpr int32_t kOkColumns = 12;
 constexpr int32_t kOkFromRight = 14;
 constexpr char kOkCaption[] = "Ok";
 
-platform::WindowId Make(WindowHandle window, const char* cls, int32_t id, TextSlice text,
-                        uint32_t style, const platform::Rect& rect) {
-  platform::WindowSpec wanted;
-  wanted.class_name = cls;
-  wanted.text = View(text);
-  wanted.style = platform::style::kChild | platform::style::kVisible | style;
-  wanted.rect = rect;
-  wanted.parent = window;
-  wanted.id = id;
-  return platform::CreateWindow(wanted);
-}
-
 bool IsAllowed(TextSlice allowed, uint16_t position) {
   if (allowed.empty()) return true;
   const uint16_t n = ListCount(allowed, ',');
@@ -46,7 +35,7 @@ bool IsAllowed(TextSlice allowed, uint16_t position) {
 // A disabled box of the window's status line.
 bool AddStatusBox(WindowHandle window, int32_t id, const platform::Rect& r) {
   const platform::WindowId box =
-      Make(window, platform::kStaticClass, id, T(""), platform::style::kDisabled, r);
+      MakeControl(window, platform::kStaticClass, id, T(""), platform::style::kDisabled, r);
   platform::SetStatusLine(box, true);
   return box != 0;
 }
@@ -58,8 +47,8 @@ bool AddCompanions(WindowHandle window, const ScreenGeometry& g, uint16_t flags)
   int32_t x = 0;
   if (flags & actionbar::kStatusButton) {
     const platform::Rect r{x, y, kStatusButtonWidth, height};
-    if (Make(window, platform::kButtonClass, kStatusButtonId, T(""), platform::style::kButtonPush,
-             r) == 0) {
+    if (MakeControl(window, platform::kButtonClass, kStatusButtonId, T(""),
+                    platform::style::kButtonPush, r) == 0) {
       return false;
     }
     x += kStatusButtonWidth;
@@ -95,8 +84,8 @@ Code AddActionButtons(WindowHandle window, TextSlice codes, TextSlice labels, ui
       if (!IsAllowed(allowed, i) || code == 0) continue;
       const TextSlice label = Unquote(TrimText(ListItem(labels, ',', i), 3));
       const platform::Rect r{x, kBarTop, width, CurrentCellSize().height};
-      if (Make(window, platform::kButtonClass, kActionFirstId + code, label,
-               platform::style::kButtonPush, r) == 0) {
+      if (MakeControl(window, platform::kButtonClass, kActionFirstId + code, label,
+                      platform::style::kButtonPush, r) == 0) {
         return err::WindowsControlError;
       }
       x += width;
@@ -112,8 +101,8 @@ Code AddOkButton(WindowHandle window) {
   const platform::Rect r{ColumnFromRightX(g, kOkFromRight), RowFromBottomY(g, 1) - cell.height / 2,
                          ColumnsWidth(g, kOkColumns), cell.height};
   namespace s = platform::style;
-  return Make(window, platform::kButtonClass, kOkButtonId, T(kOkCaption),
-              s::kTabStop | s::kButtonDefault, r) != 0
+  return MakeControl(window, platform::kButtonClass, kOkButtonId, T(kOkCaption),
+                     s::kTabStop | s::kButtonDefault, r) != 0
              ? 0
              : err::WindowsControlError;
 }

@@ -59,19 +59,6 @@ int32_t FieldWidth(int32_t n) {
   return std::max(n * cw - (q - 1) * (cw / 2), kMinFieldWidth);
 }
 
-platform::WindowId MakeControl(WindowHandle parent, const char* cls, int32_t id, TextSlice text,
-                               uint32_t style, const platform::Rect& rect) {
-  platform::DestroyWindow(platform::Control(parent, id));
-  platform::WindowSpec wanted;
-  wanted.class_name = cls;
-  wanted.text = View(text);
-  wanted.style = platform::style::kChild | platform::style::kVisible | style;
-  wanted.rect = rect;
-  wanted.parent = parent;
-  wanted.id = id;
-  return platform::CreateWindow(wanted);
-}
-
 // A label line: a right-aligned text at its row and column, or the caption.
 void AddLabel(WindowHandle window, const ScreenGeometry& g, TextSlice line) {
   const int32_t row = TwoDigits(line, 1);
@@ -124,6 +111,19 @@ Code BuildFromLines(const ScreenRequest& r, TextSlice key, uint16_t count, uint1
 }
 
 }  // namespace
+
+platform::WindowId MakeControl(WindowHandle parent, const char* cls, int32_t id, TextSlice text,
+                               uint32_t style, const platform::Rect& rect) {
+  platform::DestroyWindow(platform::Control(parent, id));
+  platform::WindowSpec wanted;
+  wanted.class_name = cls;
+  wanted.text = View(text);
+  wanted.style = platform::style::kChild | platform::style::kVisible | style;
+  wanted.rect = rect;
+  wanted.parent = parent;
+  wanted.id = id;
+  return platform::CreateWindow(wanted);
+}
 
 void AddScreenLabel(WindowHandle window, const ScreenGeometry& g, uint16_t row, uint16_t column,
                     TextSlice text) {

@@ -29,6 +29,10 @@ Code OpenScreen(const ScreenRequest& request);
 // Gives the registered screen to the window and makes it current: one use
 // more, its key map, and the window's values and record buffers blank.
 void AttachScreen(ScreenWindow& window, uint16_t index);
+// A visible child control of `parent` with identifier `id`, replacing one
+// that already has it; the control's window id, 0 when it cannot be made.
+platform::WindowId MakeControl(WindowHandle parent, const char* cls, int32_t id, TextSlice text,
+                               uint32_t style, const platform::Rect& rect);
 // A label: the text right-aligned at its row and column of the geometry.
 void AddScreenLabel(WindowHandle window, const ScreenGeometry& g, uint16_t row, uint16_t column,
                     TextSlice text);
