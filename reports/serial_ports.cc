@@ -25,12 +25,12 @@ bool IsOpen(uint16_t slot) {
 
 }  // namespace
 
-Code openSerialPort(TextSlice spec) {
+Code openSerialPort(TextSlice port) {
   AreaMark mark;
-  if (spec.is_error() || spec.len < kPortNameLength) {
-    return SetErrorText(err::DeviceTimeout, spec, false);
+  if (port.is_error() || port.len < kPortNameLength) {
+    return SetErrorText(err::DeviceTimeout, port, false);
   }
-  const TextSlice items = SubText(spec, kPortNameLength, 65535);
+  const TextSlice items = SubText(port, kPortNameLength, 65535);
   platform::SerialSettings s;
   s.baud = static_cast<uint32_t>(TextToInt64(TrimText(ListItem(items, ',', 1), 3)));
   const TextSlice bits = TrimText(ListItem(items, ',', 2), 3);
@@ -43,7 +43,7 @@ Code openSerialPort(TextSlice spec) {
   while (slot < kSerialSlots && slots[slot] != kClosed) slot++;
   if (slot == kSerialSlots) return err::Any;
   int fd = kClosed;
-  switch (platform::OpenSerial(platform::SerialDevicePath(spec.ptr[3]), s, &fd)) {
+  switch (platform::OpenSerial(platform::SerialDevicePath(port.ptr[3]), s, &fd)) {
     case platform::SerialOpen::Ok:
       slots[slot] = fd;
       return slot;
@@ -52,7 +52,7 @@ Code openSerialPort(TextSlice spec) {
     case platform::SerialOpen::CannotOpen:
       break;
   }
-  return SetErrorText(err::DeviceTimeout, spec, false);
+  return SetErrorText(err::DeviceTimeout, port, false);
 }
 
 Code writeSerial(uint16_t slot, TextSlice bytes) {

@@ -1,7 +1,7 @@
 // The serial layer: four port slots, shared by serial output devices and
 // scanner input.
 //
-// A port spec is "COMn:" followed by four comma items: baud rate, data bits,
+// A port text is "COMn:" followed by four comma items: baud rate, data bits,
 // parity letter (one of "EMNOS", any case) and stop bits («COM1:9600,8,N,1»).
 // "COMn:" opens the device that platform::SerialDevicePath names.
 #pragma once
@@ -16,9 +16,9 @@ inline constexpr uint16_t kSerialSlots = 4;
 inline constexpr uint16_t kSerialReadMost = 384;
 
 // The slot (0..3), or: 65535 for a parity letter outside "EMNOS", a rate the
-// system lacks, refused settings or no free slot; 171 with the spec as error
+// system lacks, refused settings or no free slot; 171 with the port text as error
 // text when the device cannot be opened.
-Code openSerialPort(TextSlice spec);
+Code openSerialPort(TextSlice port);
 // 0 when every byte went out; 171 when the port stopped taking them (a
 // stopped write is never success); 151 for a slot that is not open.
 Code writeSerial(uint16_t slot, TextSlice bytes);

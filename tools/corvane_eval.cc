@@ -50,7 +50,7 @@
 #include "foundation/string_area.h"
 #include "platform/native_path.h"
 #include "procs/procedures.h"
-#include "reports/report_spec.h"
+#include "reports/named_report.h"
 #include "shell/runtime_main.h"
 #include "shell/startup_files.h"
 #include "tools/usage.h"
@@ -265,8 +265,8 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
 rt::Code RunReport(const Options& options) {
   rt::AreaMark mark;
   const rt::Code code =
-      rt::runReportSpec(rt::TextFromC(options.report),
-                        rt::TextFromC(options.device != nullptr ? options.device : ""));
+      rt::runNamedReport(rt::TextFromC(options.report),
+                         rt::TextFromC(options.device != nullptr ? options.device : ""));
   if (code >= rt::err::FirstError) {
     PrintError(code);
     std::putchar('\n');

@@ -1,4 +1,4 @@
-#include "reports/report_spec.h"
+#include "reports/named_report.h"
 
 #include "data/data_files.h"
 #include "data/dictionary.h"
@@ -32,19 +32,19 @@ TextSlice ChooseDevice(TextSlice device) {
 
 }  // namespace
 
-TextSlice reportSpecPart(TextSlice spec, uint16_t which) {
+TextSlice reportSpecPart(TextSlice request, uint16_t which) {
   if (which != 1 && which != 2) return ErrorText(err::BadInputData);
   AreaMark mark;
-  const uint16_t items = ListCount(spec, ',');
+  const uint16_t items = ListCount(request, ',');
   const uint16_t n = items <= 1 ? (which == 2 ? 1 : 0) : which;
   if (n == 0) return mark.Result(T(""));
-  const TextSlice item = TrimText(ListItem(spec, ',', n), 3);
+  const TextSlice item = TrimText(ListItem(request, ',', n), 3);
   return mark.Result(TrimText(textIfTextual(item), 3));
 }
 
-Code runReportSpec(TextSlice spec, TextSlice device) {
+Code runNamedReport(TextSlice request, TextSlice device) {
   AreaMark mark;
-  const TextSlice layout_part = reportSpecPart(spec, 2);
+  const TextSlice layout_part = reportSpecPart(request, 2);
   if (layout_part.is_error()) return SliceStatus(layout_part);
   const TextSlice layout = TrimText(ListItem(layout_part, ';', 1), 3);
   const TextSlice library = TrimText(ListItem(layout_part, ';', 2), 3);
@@ -52,14 +52,14 @@ Code runReportSpec(TextSlice spec, TextSlice device) {
   // procedure runner while it runs.
   const Code handle = library.empty() ? 0 : compileProcedureFile(library);
   if (handle >= err::UserCanceled) return handle;
-  const TextSlice chosen = ChooseDevice(device.empty() ? reportSpecPart(spec, 1) : device);
+  const TextSlice chosen = ChooseDevice(device.empty() ? reportSpecPart(request, 1) : device);
   if (chosen.is_error()) return SliceStatus(chosen);
-  const FileListResult opened = OpenFileList(ParamValue(spec, T("FILE"), 3));
+  const FileListResult opened = OpenFileList(ParamValue(request, T("FILE"), 3));
   Code code = opened.code;
   if (code == filestatus::kEndOfFile) code = err::OutOfData;
   if (code < err::FirstError && code != err::OutOfData) {
     const uint8_t file = currentFile(0);
-    const int16_t index = TextToInt(ParamValue(spec, T("INDEX"), 3));
+    const int16_t index = TextToInt(ParamValue(request, T("INDEX"), 3));
     if (file != 0) {
       readByKey(file, index > 0 ? static_cast<uint16_t>(index) : kCurrentKeyNumber, T(""),
                 findflag::kNextGreater);
