@@ -8,10 +8,10 @@
 #include <lua5.4/lualib.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "expr/evaluate.h"
 #include "expr/system_variables.h"
 #include "foundation/limits.h"
@@ -108,35 +108,16 @@ void LuaPrecompiled(benchmark::State& state, const Case& c) {
   lua_close(L);
 }
 
-// Keeps each run's CPU time per iteration for the ratios (the machine may
-// be shared, so waiting is not counted).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+// The ratios of the runs against the peer's, one line a case.
+void PrintRatios(const RunTimes& times) {
+  std::printf("\n%-10s %16s %16s\n", "expression", "lua load+call", "lua precompiled");
+  for (const Case& c : kCases) {
+    const double ours = times.Time("ours/", c.name);
+    std::printf("%-10s %15.2fx %15.2fx\n", c.name, times.Time("lua_load_call/", c.name) / ours,
+                times.Time("lua_precompiled/", c.name) / ours);
   }
-
-  void PrintRatios() const {
-    std::printf("\n%-10s %16s %16s\n", "expression", "lua load+call", "lua precompiled");
-    for (const Case& c : kCases) {
-      const double ours = Time("ours/", c);
-      std::printf("%-10s %15.2fx %15.2fx\n", c.name, Time("lua_load_call/", c) / ours,
-                  Time("lua_precompiled/", c) / ours);
-    }
-    std::printf("(time of Lua / time of ours: above 1, ours is faster)\n");
-  }
-
- private:
-  double Time(const char* prefix, const Case& c) const {
-    const auto it = times_.find(std::string(prefix) + c.name);
-    return it == times_.end() ? 0 : it->second;
-  }
-
-  std::map<std::string, double> times_;
-};
+  std::printf("(time of Lua / time of ours: above 1, ours is faster)\n");
+}
 
 }  // namespace
 
@@ -148,9 +129,9 @@ int main(int argc, char** argv) {
                                  c);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RunTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "expr/system_variables.h"
 #include "foundation/limits.h"
 #include "foundation/memory.h"
@@ -91,34 +91,15 @@ void Lua(benchmark::State& state, const Program& p) {
   lua_close(L);
 }
 
-// Keeps each run's CPU time per iteration for the ratios (the machine may
-// be shared, so waiting is not counted).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+// The ratios of the runs against the peer's, one line a case.
+void PrintRatios(const RunTimes& times) {
+  std::printf("\n%-12s %14s\n", "program", "ours / lua");
+  for (const Program& p : kPrograms) {
+    const double lua = times.Time("lua/", p.name);
+    std::printf("%-12s %13.1fx\n", p.name, lua > 0 ? times.Time("ours/", p.name) / lua : 0);
   }
-
-  void PrintRatios() const {
-    std::printf("\n%-12s %14s\n", "program", "ours / lua");
-    for (const Program& p : kPrograms) {
-      const double lua = Time("lua/", p);
-      std::printf("%-12s %13.1fx\n", p.name, lua > 0 ? Time("ours/", p) / lua : 0);
-    }
-    std::printf("(time of ours / time of Lua's interpreter: the target is at most 20)\n");
-  }
-
- private:
-  double Time(const char* prefix, const Program& p) const {
-    const auto it = times_.find(std::string(prefix) + p.name);
-    return it == times_.end() ? 0 : it->second;
-  }
-
-  std::map<std::string, double> times_;
-};
+  std::printf("(time of ours / time of Lua's interpreter: the target is at most 20)\n");
+}
 
 }  // namespace
 
@@ -130,9 +111,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RunTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
