@@ -18,19 +18,6 @@ bool FindValue(TextSlice block, TextSlice name) {
   return !name.empty() && ParamPush(block, name) == 0;
 }
 
-// Joins the `count` newest queue lines, the newest first, and removes them.
-TextSlice JoinNewestLines(uint16_t count) {
-  AreaMark mark;
-  TextSlice block = T("");
-  for (uint16_t i = count; i > 0; i--) {
-    const TextSlice line = NewestLine(kLineQueue, count, static_cast<uint16_t>(i - 1));
-    block = i == count ? CopyText(line) : JoinText(block, T(":"), line);
-    if (block.is_error()) break;
-  }
-  DropNewestLines(kLineQueue, count);
-  return mark.Result(block);
-}
-
 }  // namespace
 
 TextSlice ParameterValue(uint16_t number, int16_t item, TextSlice block) {
@@ -68,14 +55,24 @@ int16_t CurrentParameterInt(uint16_t number, int16_t item) {
   return ParameterInt(number, item, EnvTop(kParameterStack));
 }
 
+Code PushQueuedLines(uint16_t count) {
+  AreaMark mark;
+  TextSlice block = T("");
+  for (uint16_t i = count; i > 0; i--) {
+    const TextSlice line = NewestLine(kLineQueue, count, static_cast<uint16_t>(i - 1));
+    block = i == count ? CopyText(line) : JoinText(block, T(":"), line);
+    if (block.is_error()) break;
+  }
+  DropNewestLines(kLineQueue, count);
+  const Code code = block.is_error() ? SliceStatus(block) : EnvPush(kParameterStack, block);
+  return code == 0 || code >= err::FirstError ? code : err::StrOutBound;
+}
+
 Code LoadParameterBlock(TextSlice file, uint16_t kind, uint16_t key) {
   const LineLoad load = LoadKeyedLines(file, kind, key, kLineQueue);
   if (load.code != 0) return load.code;
-  AreaMark mark;
-  const TextSlice block = JoinNewestLines(load.count);
-  const Code code = block.is_error() ? SliceStatus(block) : EnvPush(kParameterStack, block);
-  if (code == 0) return 0;
-  return SetErrorText(code >= err::FirstError ? code : err::StrOutBound, file, false);
+  const Code code = PushQueuedLines(load.count);
+  return code == 0 ? 0 : SetErrorText(code, file, false);
 }
 
 Code OpenParameterBlock(TextSlice file, uint16_t kind, uint16_t key) {

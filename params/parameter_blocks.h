@@ -32,6 +32,10 @@ int16_t CurrentParameterInt(uint16_t number, int16_t item);
 // of 128 or more (159 when the arena is full, with the file named) pushes
 // nothing. The queue keeps no line of the load either way.
 Code LoadParameterBlock(TextSlice file, uint16_t kind, uint16_t key);
+// Joins the `count` newest lines of the line queue newest first with ":",
+// removes them from the queue and pushes the block on the parameter stack.
+// 0 when pushed, else 145 or 159 (nothing pushed; the lines are gone).
+Code PushQueuedLines(uint16_t count);
 // As LoadParameterBlock, but pushes an empty block when nothing was found,
 // so that the object still has a current block. Only 0 means a block was
 // pushed: an opener pops only then.

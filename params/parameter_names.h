@@ -13,12 +13,14 @@
 namespace rt {
 
 namespace param {
+inline constexpr uint16_t Counter = 7;
 inline constexpr uint16_t MaxIdsAttr = 8;
 inline constexpr uint16_t ScreenSize = 11;
 inline constexpr uint16_t Set = 12;
 inline constexpr uint16_t Open = 13;
 inline constexpr uint16_t Edit = 14;
 inline constexpr uint16_t NoEdit = 15;
+inline constexpr uint16_t DocSets = 18;
 inline constexpr uint16_t Help = 19;
 inline constexpr uint16_t Hidden = 21;
 inline constexpr uint16_t RelOpt = 22;
@@ -40,10 +42,16 @@ inline constexpr uint16_t Clear = 61;
 inline constexpr uint16_t OnConfirm = 62;
 inline constexpr uint16_t OnCancel = 63;
 inline constexpr uint16_t Ik1 = 65;
+inline constexpr uint16_t Cond = 74;
+inline constexpr uint16_t Device = 91;
+inline constexpr uint16_t DocName = 92;
 inline constexpr uint16_t AcBound = 93;
 inline constexpr uint16_t Index = 94;
+inline constexpr uint16_t Limits = 95;
+inline constexpr uint16_t AuxLoad = 96;
 inline constexpr uint16_t AcceptPrc = 101;
 inline constexpr uint16_t WinName = 102;
+inline constexpr uint16_t ProgMode = 103;
 }  // namespace param
 
 // The plain name of a parameter number: a view into the name lists, empty

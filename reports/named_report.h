@@ -1,29 +1,29 @@
-// Reports named by a request text: «OUT.TXT,LOANS.RPT,/FILE=LOANS» is the
-// device string, the layout file, and the data files to open for it; an
-// «/INDEX=2» names the key the report walks.
+// Reports named by a specification text: «LPT1,SALES» is the device string
+// and the report (a layout file, optionally ";" and a procedure library);
+// the named parameters FILE (the data files to open: «/FILE=ORDERS,ORDLINES»)
+// and INDEX (the key the limits bound: «/INDEX=2») may follow.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/text_slice.h"
+#include "reports/report_action.h"
 
 namespace rt {
 
-// Item 1 (the device string) or 2 (the layout) of a request: an item
-// that is a text expression is replaced by its value, any other is trimmed.
-// With one item only, that item is the layout and the device is empty. 163
-// for another part. One new string-area entry.
-TextSlice reportSpecPart(TextSlice request, uint16_t which);
+// Item 1 (the device string) or 2 (the report) of a specification: an
+// item that is a text expression is replaced by its value, any other is
+// trimmed; when item 2 is empty, item 1 is the report and the device is
+// empty. A part that is still a text expression is evaluated once more
+// («'LPT'+'2',SALES» prints on LPT2). 163 for another part; an error value
+// for an evaluation that fails. One new string-area entry.
+TextSlice reportSpecPart(TextSlice spec, uint16_t which);
 
-// Runs the named report: opens the FILE list (the last file current,
-// read from its first record along the key INDEX names, else its current
-// key), runs the layout on `device` when it is not
-// empty, else on the request's device, else on the device the text
-// variable PRN$ names, else on "reports.txt"; then puts the previous set of
-// open files back. A layout followed by ";" and a procedure file compiles
-// that file for the run, so the report's expressions can call its
-// functions; a compile error ends it. The report's result, or the file
-// list's or the compile's error.
-Code runNamedReport(TextSlice request, TextSlice device);
+// The report action's call for a specification, with the limits dialog
+// and chooseReportDevice. Its texts are string-area entries.
+ReportCall reportCallOfSpec(TextSlice spec, uint16_t flags);
+
+// reportAction of reportCallOfSpec; the result as it is, 122 included.
+Code reportFromSpec(TextSlice spec, uint16_t flags);
 
 }  // namespace rt

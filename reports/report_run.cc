@@ -182,17 +182,23 @@ Code runReport(const ReportRequest& r) {
   const Code starts = Holds(&s, c.start);
   if (starts >= err::UserCanceled) return starts;
   if (starts == 0) return err::OutOfData;
-  DeviceRecord opened;
-  s.device = r.open_device != nullptr ? r.open_device : &opened;
-  if (r.open_device == nullptr) {
-    if (Code code = openDevice(r.device, &opened)) return code;
-  }
+  // The layout is read before the device opens: a file device is rewritten
+  // when it opens, and a layout that cannot be read must leave it alone.
   uint16_t count = 0;
   Code code = loadReportLines(r.file, &s.lines, &count);
+  DeviceRecord opened;
+  s.device = r.open_device != nullptr ? r.open_device : &opened;
+  const bool own_device = code == 0 && r.open_device == nullptr;
+  if (own_device) {
+    if (Code open = openDevice(r.device, &opened)) {
+      DropNewestLines(kReportLineGroup, count);
+      return open;
+    }
+  }
   if (code == 0) code = RecordLoop(&s, c, r);
   if (code <= err::UserCanceled) code = 0;  // warnings and a cancel are success
   DropNewestLines(kReportLineGroup, count);
-  if (r.open_device == nullptr) {
+  if (own_device) {
     const Code ended = code == 0 ? endDevice(&opened) : 0;
     const Code closed = closeDevice(&opened);
     if (code == 0) code = ended != 0 ? ended : closed;

@@ -10,12 +10,17 @@
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/reorg_action.h"
+#include "shell/report_action.h"
 
 namespace rt {
 
 namespace {
 
 ActionHandler installed_handler = nullptr;
+ActionWindowOpener installed_window = nullptr;
+
+constexpr uint16_t kAcceptRunFlags = 82;
+constexpr uint16_t kAcceptRunSlot = 255;
 
 }  // namespace
 
@@ -51,6 +56,15 @@ TextSlice QualifyAction(TextSlice text, uint16_t kind) {
   return mark.Result(JoinText(word, T(" "), text));
 }
 
+void InstallActionWindow(ActionWindowOpener opener) {
+  installed_window = opener;
+}
+
+Code RunActionWindow(TextSlice definition, uint16_t flags, uint16_t slot) {
+  if (installed_window == nullptr) return FeatureRemoved("ActionWindow");
+  return installed_window(definition, flags, slot);
+}
+
 void InstallActionHandler(ActionHandler handler) {
   installed_handler = handler;
 }
@@ -73,9 +87,9 @@ Code DefaultDispatcher(uint32_t packed, TextSlice arguments) {
     case action::Menu:
       return OpenMenuWindow(arguments);
     case action::AcceptRun:
-      return FeatureRemoved("ActionWindow");
+      return RunActionWindow(arguments, kAcceptRunFlags, kAcceptRunSlot);
     case action::Report:
-      return FeatureRemoved("ReportAction");
+      return ReportAction(arguments, 0);
     case action::Reorg:
       return ReorgAction();
     case action::Help:

@@ -55,4 +55,12 @@ void InstallActionHandler(ActionHandler handler);
 // The runtime's own handling of each kind.
 Code DefaultDispatcher(uint32_t packed, TextSlice arguments);
 
+// The data-capture window of a window definition (ActionWindow: definition,
+// flags, callback slot), which the maintenance layer provides and the
+// application shell installs; null removes it. Without one, the actions
+// that open it answer 148 "ActionWindow".
+using ActionWindowOpener = Code (*)(TextSlice definition, uint16_t flags, uint16_t slot);
+void InstallActionWindow(ActionWindowOpener opener);
+Code RunActionWindow(TextSlice definition, uint16_t flags, uint16_t slot);
+
 }  // namespace rt

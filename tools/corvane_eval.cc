@@ -264,9 +264,10 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
 // Runs the report of --report; prints the error line when it failed.
 rt::Code RunReport(const Options& options) {
   rt::AreaMark mark;
-  const rt::Code code =
-      rt::runNamedReport(rt::TextFromC(options.report),
-                         rt::TextFromC(options.device != nullptr ? options.device : ""));
+  // One report, without a limits dialog: a tool asks nobody.
+  rt::ReportCall call = rt::reportCallOfSpec(rt::TextFromC(options.report), rt::reportcall::kOnce);
+  if (options.device != nullptr) call.device = rt::TextFromC(options.device);
+  const rt::Code code = rt::reportAction(call);
   if (code >= rt::err::FirstError) {
     PrintError(code);
     std::putchar('\n');
