@@ -12,7 +12,6 @@
 #include "foundation/error_latch.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
-#include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
@@ -212,7 +211,6 @@ Code LimitsStep(const ReportCall& call, TextSlice layout, TextSlice fields, bool
     AreaMark mark;
     code = readByKey(file, index, Slice(limits.lower), findflag::kNextGreater);
     if (code <= filestatus::kNotFound) {
-      FeatureRemoved("ProgressPopUp");  // a removed feature: the walk runs without it
       code = WalkMatching(file, moveflag::kNext, Slice(condition), Slice(limits.upper), nullptr);
       if (code == err::UserCanceled) code = err::UndefWarning;
     }

@@ -47,8 +47,8 @@ using Captions = std::vector<std::string>;
 
 const Captions kStart{"Sales", "Stock", "Reports", "Tasks", "Help"};
 const Captions kSales{"Customers", "Orders", "Invoices"};
-const Captions kInvoices{"New invoice", "Print invoices"};
-const Captions kReports{"Customer list", "Sales by customer"};
+const Captions kInvoices{"New invoice"};
+const Captions kReports{"Customer list", "Stock list", "Orders"};
 const Captions kTasks{"Month end", "Prices +5%"};
 
 // What `dump` writes for a menu window: untitled, one button an entry.
@@ -101,9 +101,9 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
   };
   const Case cases[] = {
       {{"Sales", "Orders"}, "FEATUREREMOVED: DocumentEntry", MenuDump(1501, kSales)},
-      {{"Sales", "Invoices", "Print invoices"},
-       "FEATUREREMOVED: ReportAction",
-       MenuDump(1501, kInvoices)},
+      {{"Sales", "Invoices", "New invoice"},
+       "FEATUREREMOVED: DocumentEntry",
+       MenuDump(1500, kInvoices)},
   };
   SampleCopy app;
   for (const Case& c : cases) {
