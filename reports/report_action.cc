@@ -113,7 +113,7 @@ Limits ReadLimits(uint16_t flags) {
 }
 
 // Loads each AUXLOAD$ item «file;n» (key kind and key n) and pushes all
-// their lines as one block. 0, an item's loading error, or 65535 naming an
+// their lines as one block. 0, an item's loading error, or 164 naming an
 // item that gives no lines; nothing stays queued on failure.
 Code PushAuxiliaryBlocks(TextSlice items) {
   AreaMark mark;
@@ -127,7 +127,7 @@ Code PushAuxiliaryBlocks(TextSlice items) {
       DropNewestLines(kLineQueue, queued);
       return load.code >= err::FirstError && load.code != err::Any
                  ? load.code
-                 : SetErrorText(err::Any, item, false);
+                 : SetErrorText(err::FileNotFound, item, false);
     }
     queued = static_cast<uint16_t>(queued + load.count);
   }

@@ -54,7 +54,7 @@ struct ReportCall {
 // the expanded ACBOUND$ is not empty, kOnce is clear and a dialog was given.
 // A dialog's condition applies to the reports of this action only. 0, or the
 // first error: the library's compile error, the file list's (127 for an
-// empty file), an AUXLOAD$ item whose file or key gives no lines (65535,
+// empty file), an AUXLOAD$ item whose file or key gives no lines (164,
 // naming it), the chooser's or the engine's.
 Code reportAction(const ReportCall& call);
 

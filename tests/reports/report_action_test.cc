@@ -259,7 +259,7 @@ TEST_F(ReportActionTest, AuxiliaryBlocks) {
   EXPECT_EQ(Read("OUT.log"), "C=3:B=2:A=1\r\n");
   EXPECT_EQ(EnvCount(kParameterStack), depth);
   Block("AUXLOAD$=\"AUX1.PPN;1,AUX2.PPN;2\"");
-  EXPECT_EQ(Action("OUT2.log/LP:0", "P.RPT"), err::Any);
+  EXPECT_EQ(Action("OUT2.log/LP:0", "P.RPT"), err::FileNotFound);
   EXPECT_EQ(ErrorTextNow(), "AUX2.PPN;2");
   EXPECT_EQ(EnvCount(kLineQueue), 0);
   EXPECT_FALSE(NativeExists("OUT2.log"));
