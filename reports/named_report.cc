@@ -13,17 +13,17 @@ namespace rt {
 namespace {
 
 // A text expression's value, or the text trimmed.
-TextSlice SpecItem(TextSlice item) {
+TextSlice RequestItem(TextSlice item) {
   return yieldsText(item) == 1 ? evaluateText(item) : TrimText(item, 3);
 }
 
 }  // namespace
 
-TextSlice reportSpecPart(TextSlice spec, uint16_t which) {
+TextSlice reportSpecPart(TextSlice request, uint16_t which) {
   if (which != 1 && which != 2) return ErrorText(err::BadInputData);
   AreaMark mark;
-  const TextSlice device = SpecItem(ListItem(spec, ',', 1));
-  const TextSlice report = SpecItem(ListItem(spec, ',', 2));
+  const TextSlice device = RequestItem(ListItem(request, ',', 1));
+  const TextSlice report = RequestItem(ListItem(request, ',', 2));
   TextSlice part;
   if (!report.is_error() && report.empty()) {
     part = which == 2 ? device : T("");
@@ -34,12 +34,12 @@ TextSlice reportSpecPart(TextSlice spec, uint16_t which) {
   return mark.Result(part);
 }
 
-ReportCall reportCallOfSpec(TextSlice spec, uint16_t flags) {
+ReportCall reportCallOfRequest(TextSlice request, uint16_t flags) {
   ReportCall call;
-  call.device = reportSpecPart(spec, 1);
-  call.report = reportSpecPart(spec, 2);
-  call.files = ParamValue(spec, T("FILE"), 3);
-  const int16_t index = TextToInt(ParamValue(spec, T("INDEX"), 3));
+  call.device = reportSpecPart(request, 1);
+  call.report = reportSpecPart(request, 2);
+  call.files = ParamValue(request, T("FILE"), 3);
+  const int16_t index = TextToInt(ParamValue(request, T("INDEX"), 3));
   call.index = index > 0 ? static_cast<uint16_t>(index) : 0;
   call.flags = flags;
   call.dialog = &runLimitsDialog;
@@ -47,9 +47,9 @@ ReportCall reportCallOfSpec(TextSlice spec, uint16_t flags) {
   return call;
 }
 
-Code reportFromSpec(TextSlice spec, uint16_t flags) {
+Code reportFromSpec(TextSlice request, uint16_t flags) {
   AreaMark mark;
-  return reportAction(reportCallOfSpec(spec, flags));
+  return reportAction(reportCallOfRequest(request, flags));
 }
 
 }  // namespace rt

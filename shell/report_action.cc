@@ -63,9 +63,9 @@ Code ReportAction(TextSlice arguments, uint16_t flags) {
   }
   if (NumberedItem(arguments)) return SetErrorText(err::SyntaxError, arguments, false);
   AreaMark mark;
-  const TextSlice spec = ReplaceText(arguments, T(":"), T(","), true);
-  if (spec.is_error()) return SliceStatus(spec);
-  return reportFromSpec(spec, static_cast<uint16_t>(flags | reportcall::kFromScreen));
+  const TextSlice request = ReplaceText(arguments, T(":"), T(","), true);
+  if (request.is_error()) return SliceStatus(request);
+  return reportFromSpec(request, static_cast<uint16_t>(flags | reportcall::kFromScreen));
 }
 
 }  // namespace rt

@@ -3,7 +3,7 @@
 //   «FILE.PPN,key»   the parameter block of that key describes the report;
 //   five items or more: a data-capture window (ActionWindow, slot 5);
 //   «NAME,n», n a number other than 0: refused (147);
-//   otherwise a report specification («device,report,/FILE=files»; each ":"
+//   otherwise a report request («device,report,/FILE=files»; each ":"
 //   read as ",").
 #pragma once
 

@@ -265,7 +265,8 @@ rt::Code Start(const Options& options, const std::string& dpath, const char* arg
 rt::Code RunReport(const Options& options) {
   rt::AreaMark mark;
   // One report, without a limits dialog: a tool asks nobody.
-  rt::ReportCall call = rt::reportCallOfSpec(rt::TextFromC(options.report), rt::reportcall::kOnce);
+  rt::ReportCall call =
+      rt::reportCallOfRequest(rt::TextFromC(options.report), rt::reportcall::kOnce);
   if (options.device != nullptr) call.device = rt::TextFromC(options.device);
   const rt::Code code = rt::reportAction(call);
   if (code >= rt::err::FirstError) {

@@ -96,20 +96,20 @@ TEST_F(SampleReportMenus, LimitsBoundTheReport) {
   EXPECT_EQ(Output("ONE.TXT"), all.substr(all.find("Corvane Order   100002")));
 }
 
-// RUN options with a report specification: the device, the layout and the
+// RUN options with a report request: the device, the layout and the
 // FILE list; without a device the output goes to reports.txt, said in a
 // box; the console is not there yet, and a numbered second item is refused.
 // (A "/" in an option's value is read as "\", so the devices take their
 // default page of 72 lines.)
-TEST_F(SampleReportMenus, ReportSpecificationsFromTheRunOption) {
+TEST_F(SampleReportMenus, ReportRequestsFromTheRunOption) {
   struct Case {
     const char* run;
     int exit_code;
     const char* err;
     const char* output;
   } cases[] = {
-      {"/RUN:Report SPEC.TXT,CUSTLIST.RPT, FILE=CLIENTS", 0, "", "SPEC.TXT"},
-      {"/RUN:Report 'SPEC'+'2.TXT':CUSTLIST.RPT: FILE=CLIENTS", 0, "", "SPEC2.TXT"},
+      {"/RUN:Report REQ.TXT,CUSTLIST.RPT, FILE=CLIENTS", 0, "", "REQ.TXT"},
+      {"/RUN:Report 'REQ'+'2.TXT':CUSTLIST.RPT: FILE=CLIENTS", 0, "", "REQ2.TXT"},
       {"/RUN:Report ,CUSTLIST.RPT, FILE=CLIENTS", 0, "Information Message: reports.txt\n",
        "reports.txt"},
       {"/RUN:Report CON,CUSTLIST.RPT, FILE=CLIENTS", 148,

@@ -101,15 +101,15 @@ class ReportActionTest : public ReportTest {
   }
 };
 
-std::string Spec(const char* spec, uint16_t which) {
+std::string Part(const char* request, uint16_t which) {
   AreaMark mark;
-  const TextSlice part = reportSpecPart(T(spec), which);
+  const TextSlice part = reportSpecPart(T(request), which);
   return part.is_error() ? "<" + std::to_string(part.len) + ">" : std::string(View(part));
 }
 
-TEST_F(ReportActionTest, SpecificationParts) {
+TEST_F(ReportActionTest, RequestParts) {
   struct Case {
-    const char* spec;
+    const char* request;
     const char* device;
     const char* report;
   } cases[] = {
@@ -121,11 +121,11 @@ TEST_F(ReportActionTest, SpecificationParts) {
       {"'A'+,SALES", "<147>", "SALES"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Spec(c.spec, 1), c.device) << c.spec;
-    EXPECT_EQ(Spec(c.spec, 2), c.report) << c.spec;
+    EXPECT_EQ(Part(c.request, 1), c.device) << c.request;
+    EXPECT_EQ(Part(c.request, 2), c.report) << c.request;
   }
-  EXPECT_EQ(Spec("LPT1,SALES", 3), "<163>");
-  EXPECT_EQ(Spec("LPT1,SALES", 0), "<163>");
+  EXPECT_EQ(Part("LPT1,SALES", 3), "<163>");
+  EXPECT_EQ(Part("LPT1,SALES", 0), "<163>");
 }
 
 TEST_F(ReportActionTest, DeviceChoice) {

@@ -1,5 +1,5 @@
 // The Report action's forms: which arguments reach a parameter block, a
-// data-capture window, a refusal or a report specification, and the block
+// data-capture window, a refusal or a report request, and the block
 // popped on every path.
 #include "shell/report_action.h"
 
@@ -71,10 +71,10 @@ TEST_F(ReportActionFormsTest, ParameterBlockForm) {
   EXPECT_EQ(ErrorTextNow(), "Not defined");
 }
 
-// Otherwise a specification, each ":" read as ",": «OUT.TXT:NONE.RPT» is
+// Otherwise a report request, each ":" read as ",": «OUT.TXT:NONE.RPT» is
 // the layout NONE.RPT on OUT.TXT, which stays untouched when the layout is
 // missing.
-TEST_F(ReportActionFormsTest, SpecificationForm) {
+TEST_F(ReportActionFormsTest, RequestForm) {
   EXPECT_EQ(Report("OUT.TXT:NONE.RPT"), err::FileNotFound);
   EXPECT_EQ(ErrorTextNow().find("NONE.RPT"), 0u) << ErrorTextNow();
   EXPECT_EQ(access("OUT.TXT", F_OK), -1);
