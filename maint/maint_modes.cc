@@ -183,9 +183,9 @@ Code UpdateMaintenanceStatus(uint8_t mode, TextSlice text, uint16_t window) {
   if (site.screen->window_flags & winflag::kFileMaintenance) {
     EnableFields(*site.screen, w.mode, state.index);
   }
-  if (w.current_field != 0 && w.current_field <= site.screen->fields.size()) {
-    const WindowHandle control = site.screen->fields[w.current_field - 1].control;
-    if (control != 0) platform::SetFocus(control);
+  if (w.current_field != 0) {
+    FieldWindowScope scope(site.index);
+    GoToField(w.current_field);
   }
   return 0;
 }

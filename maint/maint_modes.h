@@ -53,7 +53,8 @@ Code TrackedFieldCommand(uint16_t command);
 // and " [STATMSG$]" when not empty (bracket-expanded; a four-character
 // text naming a message is that message; an expansion error shows
 // nothing); with window flag 4 the editable fields are enabled as the mode
-// allows; the focus goes to the current field. 177 for no such window.
+// allows; the focus goes to the current field, its text selected. 177 for
+// no such window.
 Code UpdateMaintenanceStatus(uint8_t mode, TextSlice text, uint16_t window);
 
 }  // namespace rt

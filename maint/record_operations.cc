@@ -109,7 +109,7 @@ Code ClearRecordFields() {
   if (site.screen == nullptr) return err::ScreenStructError;
   MantStateOf(site.index).record_shown = false;
   const uint8_t file = site.screen->main_file;
-  if (file != 0 && lastStatus(file) <= filestatus::kNotFound) moveTo(file, moveflag::kClear);
+  if (file != 0 && fileIsOpen(file)) moveTo(file, moveflag::kClear);
   const Code code = RefreshRange(valueflag::kClearAll, 1, -1);
   if (!StillOpen(site)) return code;
   FieldWindowScope scope(site.index);
@@ -127,6 +127,8 @@ Code CommitRecord(uint16_t word) {
   const bool deleting = (word & writebit::kDelete) == writebit::kDelete && !(word & writebit::kAdd);
   // 1-2. A delete is asked for; a key changed on the record shown is refused.
   if (deleting) {
+    // Only the record the fields show is ever deleted.
+    if (!shown) return 0;
     if (!AskYesNo(MessageText(T("0025")), true)) return err::UserCanceled;
   } else if (shown && (word & writebit::kWrite)) {
     AreaMark mark;
@@ -144,6 +146,7 @@ Code CommitRecord(uint16_t word) {
   Code status = 0;
   bool wrote = false;
   std::string follower;
+  const bool both = (word & writebit::kUpdate) == writebit::kUpdate;
   if (!shown && (word & writebit::kRemove)) {
     if (word & writebit::kAdd) {
       word &= static_cast<uint16_t>(~writebit::kRemove);
@@ -151,7 +154,6 @@ Code CommitRecord(uint16_t word) {
       status = kBadKey;
     }
   }
-  const bool both = (word & writebit::kUpdate) == writebit::kUpdate;
   if (status == 0 && (word & writebit::kWrite) && (!both || isModified(file))) {
     AreaMark mark;
     const TextSlice next = keyValue(file, currentKeyNumber(file), recordBuffer(file, 2));
@@ -247,6 +249,12 @@ uint8_t RunAction(uint16_t action, uint16_t window) {
     SysIntSetBits(sysvar::ScrStat, kRecalculating, false);
     if (code >= err::FirstError) ShowError(code);
     return mantmode::kCompute;
+  }
+  // Browsing from a form that shows no record writes nothing: only a new
+  // record being entered is inserted by a move.
+  if ((word & opword::kMoves) && !ShowsRecord(site.index, file) &&
+      !(site.window->mode & mantmode::kNew)) {
+    word &= opword::kPositioning;
   }
   const Code code = CommitRecord(word);
   if (code == err::UserCanceled)

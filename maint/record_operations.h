@@ -22,7 +22,8 @@ Code LoadRecordFields(uint16_t flags);
 Code ClearRecordFields();
 
 // The write-and-position step of word `word` (operation_words.h):
-//  1. a delete asks message 0025 (default No): No gives 122;
+//  1. a delete without a record shown does nothing (0); otherwise it asks
+//     message 0025 (default No): No gives 122;
 //  2. a changed key 1 of the record shown shows 0024 and goes on with
 //     word 0, the record as read back in buffer 1;
 //  3. the values are kept as saved values;
@@ -40,7 +41,9 @@ Code ClearRecordFields();
 Code CommitRecord(uint16_t word);
 
 // Runs action `action` (its position in kActionWords) in the field window:
-// SVE without a record is NEW; VOIDMODE% masks the word; an action that
+// SVE without a record is NEW; VOIDMODE% masks the word; a move writes
+// nothing unless the fields show a record or a new one is being entered;
+// an action that
 // would drop unsaved changes asks message 0018 first; PgUp or PgDn on a
 // field with UPDFIELDS$ recalculates the field instead. Gives the mode to
 // continue in: 3 after a move, 8 after NEW, the current mode when nothing
