@@ -112,3 +112,106 @@ TEST(Maintenance, CustomersAreAddedBrowsedChangedAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::vector<std::string> kOrderLines = {"/RUN:MantMain ORDLINES,1,40,9,4"};
+
+// An order line saved from its window takes its quantity from the
+// article's stock; changing the quantity moves the stock again, and
+// deleting the line gives it back.
+TEST(Maintenance, OrderLinesMoveTheArticlesStock) {
+  App app;
+  app.Import("articles", "A-100|Oak chair|FURN|89.9|12\n");
+  const RunResult r = app.Run(
+      "type 1001\nkey Enter\ntype 1\nkey Enter\ntype A-100\nkey Enter\ntype 3\nkey Enter\n"
+      "key Enter\n",
+      kOrderLines);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(app.Records("ordlines"), "    1001|   1|A-100|       3|      89.9|       269.7\n");
+  EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|       9\n");
+
+  const RunResult changed =
+      app.Run("press 3002\ndump\nfocus 2004\ntype 5\nkey Enter\nkey Enter\n", kOrderLines);
+  EXPECT_EQ(changed.err, "");
+  EXPECT_NE(changed.out.find("field 2002 \"A-100\""), std::string::npos) << changed.out;
+  EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|       7\n");
+
+  const RunResult deleted = app.Run("press 3002\nkey F8\nanswer Yes\n", kOrderLines);
+  EXPECT_EQ(deleted.err, "Information Request: Delete Record(s)?\n"
+                         "Information Request: End of file\n");
+  EXPECT_EQ(app.Records("ordlines"), "");
+  EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|      12\n");
+}
+
+const std::string kTwoCustomers =
+    "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n"
+    "9|Beta Supplies|2 Side St|Shelbyville|555-0199|0|100\n";
+
+// The record operations at their edges, each on the customers window over
+// two customers (7 and 9): what the boxes say, what the window shows, and
+// what the file holds afterwards.
+TEST(Maintenance, RecordOperationsAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string err;
+    std::string last_dump;
+    std::string records;
+  };
+  const std::string both = "     7|ACME Trading|1 Main St|Springfield|555-0100|      1250.5|"
+                           "        5000\n     9|Beta Supplies|2 Side St|Shelbyville|555-0199|"
+                           "           0|         100\n";
+  const Case cases[] = {
+      // PRV on the first record reads it again, says so and clears the
+      // fields; F8 then deletes nothing: the fields show no record.
+      {"PRV at the top, then F8", "key PgUp\nkey F8\ndump\n",
+       "Information Request: Key not Found\n", Searching(), both},
+      {"NXT past the last", "key PgDn\nkey PgDn\ndump\n", "Information Request: End of file\n",
+       Searching(), both},
+      // A key typed in the key field and Enter finds its record (2 → 3).
+      {"find by key", "type 9\nkey Enter\ndump\n", "", Browsing("     9", "Beta Supplies"), both},
+      {"find a missing key", "type 8\nkey Enter\ndump\n", "Information Request: Key not Found\n",
+       Searching("", "ACME Trading"), both},
+      // Shift+Tab on the first data field while editing stays there.
+      {"Shift+Tab on the first data field", "key PgDn\nkey Shift+Tab\nkey Shift+Tab\ndump\n", "",
+       Browsing("     9", "Beta Supplies"), both},
+      // F5 (print) would start a new record: unsaved changes are asked for,
+      // and No keeps them (the end of the script asks again, and closes).
+      {"F5 with changes, No", "key PgDn\ntype Beta Two\nkey Tab\nkey F5\nanswer No\ndump\n",
+       "Information Request: Posible loss of data. Please Confirm\n"
+       "Information Request: Posible loss of data. Please Confirm\n",
+       "field 2000 \"     9\" disabled | field 2001 \"Beta Two\" enabled | focus 2002 | status "
+       "1481 \"" +
+           kEditing + "\"",
+       both},
+      // Esc with changes asks; Yes drops them.
+      {"Esc with changes, Yes", "key PgDn\ntype Beta Two\nkey Tab\nkey Esc\nanswer Yes\ndump\n",
+       "Information Request: Posible loss of data. Please Confirm\n", Searching(), both},
+      // The close box with changes asks too; No keeps the window open.
+      {"close with changes, No", "key PgDn\ntype Beta Two\nkey Tab\nclose\nanswer No\ndump\n",
+       "Information Request: Posible loss of data. Please Confirm\n"
+       "Information Request: Posible loss of data. Please Confirm\n",
+       "field 2000 \"     9\" disabled | field 2001 \"Beta Two\" enabled | focus 2002 | status "
+       "1481 \"" +
+           kEditing + "\"",
+       both},
+      // A refused delete changes nothing.
+      {"F8 answered No", "key F8\nanswer No\ndump\n", "Information Request: Delete Record(s)?\n",
+       Searching("     7", "ACME Trading"), both},
+  };
+  for (const Case& c : cases) {
+    App app;
+    app.Import("clients", kTwoCustomers);
+    const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\n" + c.script);
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    const std::vector<std::string> dumps = Dumps(r.out);
+    ASSERT_FALSE(dumps.empty()) << c.what;
+    EXPECT_EQ(dumps.back(), c.last_dump) << c.what;
+    EXPECT_EQ(app.Records("clients"), c.records) << c.what;
+  }
+}
+
+}  // namespace
