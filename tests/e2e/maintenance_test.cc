@@ -139,8 +139,9 @@ TEST(Maintenance, OrderLinesMoveTheArticlesStock) {
   EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|       7\n");
 
   const RunResult deleted = app.Run("press 3002\nkey F8\nanswer Yes\n", kOrderLines);
-  EXPECT_EQ(deleted.err, "Information Request: Delete Record(s)?\n"
-                         "Information Request: End of file\n");
+  EXPECT_EQ(deleted.err,
+            "Information Request: Delete Record(s)?\n"
+            "Information Request: End of file\n");
   EXPECT_EQ(app.Records("ordlines"), "");
   EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|      12\n");
 }
@@ -160,9 +161,10 @@ TEST(Maintenance, RecordOperationsAtTheirEdges) {
     std::string last_dump;
     std::string records;
   };
-  const std::string both = "     7|ACME Trading|1 Main St|Springfield|555-0100|      1250.5|"
-                           "        5000\n     9|Beta Supplies|2 Side St|Shelbyville|555-0199|"
-                           "           0|         100\n";
+  const std::string both =
+      "     7|ACME Trading|1 Main St|Springfield|555-0100|      1250.5|"
+      "        5000\n     9|Beta Supplies|2 Side St|Shelbyville|555-0199|"
+      "           0|         100\n";
   const Case cases[] = {
       // PRV on the first record reads it again, says so and clears the
       // fields; F8 then deletes nothing: the fields show no record.
