@@ -2,6 +2,7 @@
 // scripts. Each test works on a copy of the sample folder, started in it as
 // the sample's script starts it, and checks the windows' dumps, the boxes
 // on standard error and, with corvane-data, the files the saves left.
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -213,6 +214,74 @@ TEST(Maintenance, RecordOperationsAtTheirEdges) {
     ASSERT_FALSE(dumps.empty()) << c.what;
     EXPECT_EQ(dumps.back(), c.last_dump) << c.what;
     EXPECT_EQ(app.Records("clients"), c.records) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A seeded random walk over the customers window: keys, typed texts, button
+// presses, answers and fields in any order; after an Esc, which may close
+// the window, the menu opens it again. The run ends normally, shows no
+// runtime error but for bad input, and leaves a sound file whose records all carry a code,
+// each code once.
+TEST(Maintenance, RandomWalkLeavesASoundFile) {
+  App app;
+  app.Import("clients", kTwoCustomers);
+  std::mt19937 random(20261213);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const keys[] = {"Enter", "Tab", "Shift+Tab", "Up", "Down", "PgUp", "PgDn",
+                              "Esc",   "F8",  "F5",        "F2", "F6",   "F9",   "Ctrl+End"};
+  const char* const buttons[] = {"3001", "3002", "3003", "3005", "3006", "3008", "3010", "3101"};
+  const char* const names[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+  std::string script = "press \"Sales\"\npress \"Customers\"\n";
+  for (int i = 0; i < 3000; i++) {
+    const int what = pick(100);
+    if (what < 40) {
+      const char* key = keys[pick(14)];
+      script += std::string("key ") + key + "\n";
+      if (std::string(key) == "Esc") script += "press \"Customers\"\n";
+    } else if (what < 55) {
+      script += "type " + std::to_string(1 + pick(30)) + "\n";
+    } else if (what < 65) {
+      script += std::string("type ") + names[pick(4)] + "\n";
+    } else if (what < 80) {
+      script += std::string("press ") + buttons[pick(8)] + "\n";
+    } else if (what < 92) {
+      script += pick(2) == 0 ? "answer Yes\n" : "answer No\n";
+    } else if (what < 97) {
+      script += "focus " + std::to_string(2000 + pick(7)) + "\n";
+    } else {
+      script += "dump\n";
+    }
+  }
+  const RunResult r = app.Run(script);
+  EXPECT_EQ(r.exit_code, 0);
+  size_t window_dumps = 0;
+  for (size_t at = r.out.find("window \" Customers"); at != std::string::npos;
+       at = r.out.find("window \" Customers", at + 1)) {
+    window_dumps++;
+  }
+  EXPECT_GT(window_dumps, 50u);
+  // Bad input (a letter typed for a number) gets its error box; nothing else
+  // may fail.
+  for (size_t at = r.err.find("Fatal Error"); at != std::string::npos;
+       at = r.err.find("Fatal Error", at + 1)) {
+    EXPECT_EQ(r.err.compare(at, 47, "Fatal Error Ocurred: Error BADINPUTDATA:      D"), 0)
+        << r.err.substr(at, 200);
+  }
+  const std::string records = app.Records("clients");
+  std::vector<std::string> seen;
+  for (size_t at = 0; at < records.size();) {
+    const size_t end = records.find('\n', at);
+    const std::string line = records.substr(at, end - at);
+    at = end + 1;
+    const std::string code =
+        line.substr(line.find_first_not_of(' '), line.find('|') - line.find_first_not_of(' '));
+    EXPECT_FALSE(code.empty()) << line;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), code), seen.end()) << line;
+    seen.push_back(code);
   }
 }
 
