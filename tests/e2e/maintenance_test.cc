@@ -286,3 +286,70 @@ TEST(Maintenance, RandomWalkLeavesASoundFile) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kArticles =
+    "A-1|Chair|FURN|10|1\nA-2|Table|FURN|20|2\nB-1|Lamp|LIGH|5|3\nC-1|Desk|FURN|30|4\n";
+
+std::vector<std::string> Codes(const std::string& out) {
+  std::vector<std::string> codes;
+  for (size_t at = out.find("window"); at != std::string::npos; at = out.find("window", at + 1)) {
+    codes.push_back(LineOf(out, "field 2000", at));
+  }
+  return codes;
+}
+
+// IK$(1) holding a prefix keeps the window inside the records whose key
+// begins with it: TOP and BOT find the range's first and last records, and
+// NXT past the last one is the end of the file.
+TEST(Maintenance, AKeyRangeKeepsTheWindowInside) {
+  App app;
+  app.Import("articles", kArticles);
+  std::string ppn = testsupport::ReadFile(app.folder + "/ARTICLES.PPN");
+  WriteFile(app.folder + "/ARTICLES.PPN", ppn + "01 IK$(1)=\"'A-'\"\n");
+  const RunResult r = app.Run(
+      "press \"Stock\"\npress \"Articles\"\npress 3006\ndump\npress 3002\n"
+      "dump\nkey PgDn\ndump\nkey PgDn\ndump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "Information Request: End of file\n");
+  EXPECT_EQ(Codes(r.out),
+            (std::vector<std::string>{"field 2000 \"A-2\" disabled", "field 2000 \"A-1\" disabled",
+                                      "field 2000 \"A-2\" disabled", "field 2000 \"\" enabled"}));
+}
+
+// Shift+Tab in the key fields switches to the next index, which the status
+// button shows; a blank key left with Enter does the same.
+TEST(Maintenance, ShiftTabInTheKeyFieldsSwitchesTheIndex) {
+  App app;
+  app.Import("articles", kArticles);
+  const RunResult r = app.Run(
+      "press \"Stock\"\npress \"Articles\"\nkey Shift+Tab\ndump\n"
+      "key Shift+Tab\ndump\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> buttons;
+  for (size_t at = r.out.find("window"); at != std::string::npos;
+       at = r.out.find("window", at + 1)) {
+    buttons.push_back(LineOf(r.out, "button 3101", at));
+  }
+  EXPECT_EQ(buttons, (std::vector<std::string>{"button 3101 \"[ 2 ]\" enabled",
+                                               "button 3101 \"[ 1 ]\" enabled"}));
+}
+
+// With VOIDMODE% 256 the window cannot insert: a new customer typed to the
+// end is refused as a bad key and nothing is written.
+TEST(Maintenance, VoidModeTakesAwayInserts) {
+  App app;
+  const std::string ppn = testsupport::ReadFile(app.folder + "/CLIENTS.PPN");
+  WriteFile(app.folder + "/CLIENTS.PPN", ppn + "01 VOIDMODE%=256\n");
+  const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\n" +
+                              Customer("7", "ACME Trading", "Springfield"));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "Information Request: Bad Key\n"
+            "Information Request: Posible loss of data. Please Confirm\n");
+  EXPECT_EQ(app.Records("clients"), "");
+}
+
+}  // namespace
