@@ -353,3 +353,30 @@ TEST(Maintenance, VoidModeTakesAwayInserts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lookup window over the same file (WINDOWS$ of the name field) browses
+// to another record; back in the customers window, the change saved goes to
+// the record that window shows.
+TEST(Maintenance, ALookupWindowOverTheSameFileLeavesTheRecordShown) {
+  App app;
+  app.Import("clients", kTwoCustomers);
+  const std::string ppn = testsupport::ReadFile(app.folder + "/CLIENTS.PPN");
+  WriteFile(app.folder + "/CLIENTS.PPN", ppn + "01 WINDOWS$=\",'MantMain CLIENTS,1,25,9,1'\"\n");
+  const RunResult r = app.Run(
+      "press \"Sales\"\npress \"Customers\"\npress 3002\nkey Enter\nkey PgDn\ndump\n"
+      "key Esc\nkey Esc\ndump\ntype ACME Two\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+      "key Enter\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> dumps = Dumps(r.out);
+  ASSERT_EQ(dumps.size(), 2u) << r.out;
+  EXPECT_EQ(dumps[0], Browsing("     9", "Beta Supplies"));
+  EXPECT_EQ(dumps[1], Browsing("     7", "ACME Trading"));
+  EXPECT_EQ(app.Records("clients"),
+            "     7|ACME Two|1 Main St|Springfield|555-0100|      1250.5|        5000\n"
+            "     9|Beta Supplies|2 Side St|Shelbyville|555-0199|           0|         100\n");
+}
+
+}  // namespace
