@@ -380,3 +380,29 @@ TEST(Maintenance, ALookupWindowOverTheSameFileLeavesTheRecordShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Window flag 8 removes a generated screen file, one in the TEMP folder,
+// once the window is open; the application's own screen file stays.
+TEST(Maintenance, Flag8RemovesOnlyAGeneratedScreenFile) {
+  App app;
+  const std::string temp = app.root / "temp";
+  std::filesystem::create_directory(temp);
+  std::filesystem::copy_file(app.folder + "/CLIENTS.PAN", temp + "/GEN.PAN");
+  std::filesystem::copy_file(app.folder + "/CLIENTS.PPN", temp + "/GEN.PPN");
+  const std::vector<std::pair<std::string, std::string>> env = {{"TEMP", temp}};
+  std::string runtime_temp = temp;
+  for (char& c : runtime_temp) c = c == '/' ? '\\' : c;
+  for (const std::string& screen : {std::string("CLIENTS"), runtime_temp + "\\GEN"}) {
+    const RunResult r =
+        RunScript(CORVANE_BIN, app.folder,
+                  {"/DPATH:.", "/RUN:MantMain " + screen + ",1,25,9,1,0,94"}, "dump\n", env);
+    EXPECT_EQ(r.exit_code, 0) << screen;
+    EXPECT_EQ(r.out.rfind("window \" Customers", 0), 0u) << screen << ": " << r.out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(app.folder + "/CLIENTS.PAN"));
+  EXPECT_FALSE(std::filesystem::exists(temp + "/GEN.PAN"));
+}
+
+}  // namespace
