@@ -64,6 +64,12 @@ std::vector<std::string> Dumps(const std::string& out) {
 }
 
 const std::string kSearch = "Index search [PgDn/PgUp]";
+
+std::string Repeat(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; i++) text += line;
+  return text;
+}
 const std::string kEditing = "Editing [PgDn/PgUp]";
 const std::string kNew = "Modify";
 
@@ -200,6 +206,10 @@ TEST(Maintenance, RecordOperationsAtTheirEdges) {
        "1481 \"" +
            kEditing + "\"",
        both},
+      // F6 searches with a dialog of the file's fields: the first record
+      // that matches the values given is read.
+      {"search by code", "key F6\ntype 9\n" + Repeat("key Enter\n", 7) + "dump\n", "",
+       Browsing("     9", "Beta Supplies"), both},
       // A refused delete changes nothing.
       {"F8 answered No", "key F8\nanswer No\ndump\n", "Information Request: Delete Record(s)?\n",
        Searching("     7", "ACME Trading"), both},
