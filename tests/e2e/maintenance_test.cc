@@ -416,3 +416,24 @@ TEST(Maintenance, Flag8RemovesOnlyAGeneratedScreenFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window without flag 4 leaves the key fields open while editing (flag
+// 32 loads the current record at once): a key changed on a record that was
+// read is refused on Save, nothing is written and the fields are cleared.
+TEST(Maintenance, ChangingTheKeyOfARecordIsRefused) {
+  App app;
+  app.Import("clients", kTwoCustomers);
+  const RunResult r =
+      app.Run("focus 2000\ntype 5\npress 3008\ndump\n", {"/RUN:MantMain CLIENTS,1,25,9,1,0,48"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "Information Request: Key Updated Canceled\n");
+  EXPECT_EQ(LineOf(r.out, "field 2000", 0), "field 2000 \"\" enabled");
+  EXPECT_EQ(LineOf(r.out, "status 1481", 0), "status 1481 \"" + kSearch + "\"");
+  EXPECT_EQ(app.Records("clients"),
+            "     7|ACME Trading|1 Main St|Springfield|555-0100|      1250.5|        5000\n"
+            "     9|Beta Supplies|2 Side St|Shelbyville|555-0199|           0|         100\n");
+}
+
+}  // namespace
