@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
+#include "maint/action_window.h"
 #include "platform/native_path.h"
 #include "screens/dialog_window.h"
 #include "screens/geometry.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   rt::InstallActionHandler(&rt::ShellAction);
   rt::InstallReorgDialog(&ReorgChoices);
   rt::InstallDialogHelpPage(&rt::HelpPageBox);
+  rt::InstallActionWindow(&rt::ActionWindow);
 
   // The command line as the runtime expects it: the program path first,
   // then the arguments as given; the argument join quotes what needs it.

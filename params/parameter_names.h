@@ -15,6 +15,7 @@ namespace rt {
 namespace param {
 inline constexpr uint16_t Counter = 7;
 inline constexpr uint16_t MaxIdsAttr = 8;
+inline constexpr uint16_t StatMsg = 9;
 inline constexpr uint16_t ScreenSize = 11;
 inline constexpr uint16_t Set = 12;
 inline constexpr uint16_t Open = 13;
@@ -22,11 +23,13 @@ inline constexpr uint16_t Edit = 14;
 inline constexpr uint16_t NoEdit = 15;
 inline constexpr uint16_t DocSets = 18;
 inline constexpr uint16_t Help = 19;
+inline constexpr uint16_t Saved = 20;
 inline constexpr uint16_t Hidden = 21;
 inline constexpr uint16_t RelOpt = 22;
 inline constexpr uint16_t UnicNdx = 23;
 inline constexpr uint16_t AutoNdx = 24;
 inline constexpr uint16_t KeyMap = 25;
+inline constexpr uint16_t VoidMode = 29;
 inline constexpr uint16_t Bounds = 42;
 inline constexpr uint16_t BeginFld = 47;
 inline constexpr uint16_t Fd = 51;
@@ -41,7 +44,7 @@ inline constexpr uint16_t Windows = 60;
 inline constexpr uint16_t Clear = 61;
 inline constexpr uint16_t OnConfirm = 62;
 inline constexpr uint16_t OnCancel = 63;
-inline constexpr uint16_t Ik1 = 65;
+inline constexpr uint16_t Ik1 = 65;  // IK$(2) and IK$(3) follow
 inline constexpr uint16_t Cond = 74;
 inline constexpr uint16_t Device = 91;
 inline constexpr uint16_t DocName = 92;
@@ -49,9 +52,12 @@ inline constexpr uint16_t AcBound = 93;
 inline constexpr uint16_t Index = 94;
 inline constexpr uint16_t Limits = 95;
 inline constexpr uint16_t AuxLoad = 96;
+inline constexpr uint16_t Steps = 98;
+inline constexpr uint16_t PrcName = 99;
 inline constexpr uint16_t AcceptPrc = 101;
 inline constexpr uint16_t WinName = 102;
 inline constexpr uint16_t ProgMode = 103;
+inline constexpr uint16_t ParmFile = 104;
 }  // namespace param
 
 // The plain name of a parameter number: a view into the name lists, empty
