@@ -162,6 +162,14 @@ TEST_F(SystemPrintingTest, ConsoleFailuresLeaveNoFileAndTheOwnerEnabled) {
   ASSERT_EQ(Print(&d, "partial\r\n"), 0);
   EXPECT_EQ(closeDevice(&d), 0);
   EXPECT_TRUE(TempFiles().empty());
+  // No room for the window: the window stack is full.
+  ASSERT_EQ(Open("CON", &d), 0);
+  WindowHandle top = main;
+  while (OpenWindowCount() < 32) top = MainWindow();
+  EXPECT_EQ(endDevice(&d), err::WindowsControlError);
+  EXPECT_TRUE(platform::IsEnabled(top));
+  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_EQ(closeDevice(&d), 0);
   // No folder for the file.
   testsupport::ScopedEnv missing("TEMP", At("none").c_str());
   EXPECT_EQ(Open("CON", &d), err::DiskIO);
