@@ -140,10 +140,14 @@ void Forget() {
   g_drawing = Drawing{};
 }
 
+TextSlice Slice(std::string_view s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+
 }  // namespace
 
 Code openDialogPrinter(TextSlice device, TextSlice document) {
-  if (g_drawing.open) return SetErrorText(err::DeviceIOError, MakeText(g_drawing.target), false);
+  if (g_drawing.open) return SetErrorText(err::DeviceIOError, Slice(g_drawing.target), false);
   AreaMark mark;
   const TextSlice chosen = choosePrinter();
   if (chosen.is_error()) return SliceStatus(chosen);
@@ -153,13 +157,13 @@ Code openDialogPrinter(TextSlice device, TextSlice document) {
   // pages follow when the document is closed.
   if (!platform::StartPrintJob(&g_drawing.job, name, View(document), platform::JobFormat::kPdf)) {
     Forget();
-    return SetErrorText(err::DeviceIOError, MakeText(name), false);
+    return SetErrorText(err::DeviceIOError, Slice(name), false);
   }
   return 0;
 }
 
 Code openPdfFile(TextSlice path, TextSlice device, TextSlice document) {
-  if (g_drawing.open) return SetErrorText(err::DeviceIOError, MakeText(g_drawing.target), false);
+  if (g_drawing.open) return SetErrorText(err::DeviceIOError, Slice(g_drawing.target), false);
   std::FILE* file = platform::OpenFile(View(path), platform::OpenMode::Write);
   if (file == nullptr) return SetErrorText(err::DeviceIOError, path, false);
   Begin(device, document, std::string(View(path)));
@@ -199,7 +203,7 @@ Code closeDialogPrinter() {
   }
   const std::string target = g_drawing.target;
   Forget();
-  return sent ? 0 : SetErrorText(err::DeviceIOError, MakeText(target), false);
+  return sent ? 0 : SetErrorText(err::DeviceIOError, Slice(target), false);
 }
 
 DrawnPage drawnPage() {

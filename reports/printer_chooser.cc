@@ -79,7 +79,8 @@ TextSlice choosePrinter() {
   RunMessageLoop(window);
   if (platform::IsWindow(window)) platform::DestroyWindow(window);
   if (!choice.chosen) return ErrorText(err::UserCanceled);
-  const Code code = Push(MakeText(choice.printer));
+  const Code code =
+      Push(MakeText(choice.printer.data(), static_cast<uint32_t>(choice.printer.size())));
   return code == 0 ? Top() : ErrorText(code);
 }
 

@@ -14,20 +14,24 @@ constexpr uint16_t kMostPrinterName = 384;
 
 platform::PrintJob g_job;
 
+TextSlice Slice(std::string_view s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+
 }  // namespace
 
 Code openSpooledPrinter(TextSlice printer, TextSlice document) {
-  if (g_job.id != 0) return SetErrorText(err::DeviceIOError, MakeText(g_job.printer), false);
+  if (g_job.id != 0) return SetErrorText(err::DeviceIOError, Slice(g_job.printer), false);
   std::string name(View(printer));
   if (name.empty()) {
     name = platform::DefaultPrinter();
     if (name.empty() || name.size() > kMostPrinterName) return err::InternalError;
   }
-  if (!platform::PrinterExists(name)) return SetErrorText(err::BadInputData, MakeText(name), false);
+  if (!platform::PrinterExists(name)) return SetErrorText(err::BadInputData, Slice(name), false);
   // A job that cannot start is a failed opening: the report must not run
   // into a printer that prints nothing.
   if (!platform::StartPrintJob(&g_job, name, View(document), platform::JobFormat::kRaw)) {
-    return SetErrorText(err::DeviceIOError, MakeText(name), false);
+    return SetErrorText(err::DeviceIOError, Slice(name), false);
   }
   return 0;
 }
@@ -42,7 +46,7 @@ Code closeSpooledPrinter() {
   if (g_job.id == 0) return 0;
   const std::string name = g_job.printer;
   if (!platform::FinishPrintJob(&g_job)) {
-    return SetErrorText(err::DeviceIOError, MakeText(name), false);
+    return SetErrorText(err::DeviceIOError, Slice(name), false);
   }
   return 0;
 }
