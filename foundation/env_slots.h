@@ -21,7 +21,6 @@ inline constexpr uint16_t kLanguage = 4;
 inline constexpr uint16_t kDataFolders = 5;
 inline constexpr uint16_t kDocsFolder = 6;
 inline constexpr uint16_t kHelpFolder = 7;
-inline constexpr uint16_t kButtonCaptions = 9;  // (0,9): action and report window buttons
 inline constexpr uint16_t kFunctionNames = 8;
 inline constexpr uint16_t kDatabase = 11;
 inline constexpr uint16_t kMessagesGroup = 9;

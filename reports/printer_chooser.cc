@@ -64,14 +64,14 @@ TextSlice choosePrinter() {
   Choice choice;
   platform::SetUserData(window, reinterpret_cast<intptr_t>(&choice));
   const platform::Rect client = platform::ClientRect(window);
-  platform::WindowSpec spec;
-  spec.class_name = platform::kListBoxClass;
-  spec.style = platform::style::kChild | platform::style::kVisible | platform::style::kTabStop |
-               platform::style::kVScroll;
-  spec.rect = platform::Rect{0, 0, client.width, client.height};
-  spec.parent = window;
-  spec.id = kListId;
-  const platform::WindowId list = platform::CreateWindow(spec);
+  platform::WindowSpec wanted;
+  wanted.class_name = platform::kListBoxClass;
+  wanted.style = platform::style::kChild | platform::style::kVisible | platform::style::kTabStop |
+                 platform::style::kVScroll;
+  wanted.rect = platform::Rect{0, 0, client.width, client.height};
+  wanted.parent = window;
+  wanted.id = kListId;
+  const platform::WindowId list = platform::CreateWindow(wanted);
   for (const std::string& name : names) platform::ListAddItem(list, name);
   platform::ListSelect(list, 0);
   platform::ShowWindow(window, true);

@@ -27,7 +27,8 @@ namespace rt {
 namespace {
 
 constexpr uint32_t kMostText = 67108863;
-constexpr int32_t kFirstButton = 3001;  // button n is 3000 + n
+constexpr uint16_t kButtonCaptions = 9;  // slot (0,9), set by the application
+constexpr int32_t kFirstButton = 3001;   // button n is 3000 + n
 constexpr int32_t kEditId = 1;
 constexpr int32_t kButtonRows = 2;
 constexpr int32_t kExtraWidth = 24;
@@ -109,7 +110,7 @@ intptr_t ReportProcedure(platform::WindowId window, uint32_t message, uintptr_t 
 // so the panel spreads them over it; then the window takes its full size.
 void AddButtons(WindowHandle window, int32_t row_height) {
   AreaMark mark;
-  TextSlice captions = EnvGet(0, slot::kButtonCaptions);
+  TextSlice captions = EnvGet(0, kButtonCaptions);
   if (captions.is_error() || captions.empty()) captions = MessageText(T("0020"));
   const platform::Rect full = platform::WindowRect(window);
   const platform::Rect row = platform::AdjustWindowRect(
@@ -122,7 +123,7 @@ void AddButtons(WindowHandle window, int32_t row_height) {
 }  // namespace
 
 Code openConsole(uint16_t* stream) {
-  Discard();
+  if (!g_console.path.empty()) return err::DiskIO;  // one console at a time
   AreaMark mark;
   const TextSlice path = TempFilePath(T(""));
   if (path.is_error()) return err::DiskIO;
@@ -164,13 +165,13 @@ Code showReportWindow(uint16_t width, uint16_t lines) {
   const int32_t top = kButtonRows * cell.height;
   AddButtons(window, top);
   const platform::Rect client = platform::ClientRect(window);
-  platform::WindowSpec spec;
-  spec.class_name = platform::kEditClass;
-  spec.style = kEditStyle;
-  spec.rect = platform::Rect{0, top, client.width, std::max(client.height - top, cell.height)};
-  spec.parent = window;
-  spec.id = kEditId;
-  const platform::WindowId edit = platform::CreateWindow(spec);
+  platform::WindowSpec wanted;
+  wanted.class_name = platform::kEditClass;
+  wanted.style = kEditStyle;
+  wanted.rect = platform::Rect{0, top, client.width, std::max(client.height - top, cell.height)};
+  wanted.parent = window;
+  wanted.id = kEditId;
+  const platform::WindowId edit = platform::CreateWindow(wanted);
   if (edit == 0) {
     platform::DestroyWindow(window);
     return err::WindowsControlError;

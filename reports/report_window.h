@@ -11,7 +11,7 @@ namespace rt {
 
 // Creates the temporary file (exclusively, readable by this user only) and
 // opens it for appending; its stream number in `stream`. 130 when it cannot
-// be made.
+// be made, or while another console is open.
 Code openConsole(uint16_t* stream);
 // Closes the file, shows its text in a read-only window of `width` columns
 // and `lines` rows (each limited by the screen) with a row of buttons (the

@@ -17,7 +17,6 @@ bool PumpMessages(WindowHandle window);
 // quit message comes or no window is left, or, when a window is given, until
 // it is no longer the top; then dispatches what is still waiting. A quit
 // message that ends a modal loop is posted again for the loop outside it.
-// A given window that no longer exists ends the loop as well.
 void RunMessageLoop(WindowHandle window);
 // Posts a quit message for the window.
 void PostQuit(WindowHandle window);

@@ -96,7 +96,7 @@ class SystemPrintingTest : public ReportsTest {
 };
 
 TEST_F(SystemPrintingTest, ReportWindowShowsTheTextAndItsButtons) {
-  ASSERT_EQ(EnvSet(0, slot::kButtonCaptions, T("Print,Mail")), 0);
+  ASSERT_EQ(EnvSet(0, 9, T("Print,Mail")), 0);
   Script("dump\nkey PgDn\ndump\npress \"Mail\"\n");
   const WindowHandle main = MainWindow();
   DeviceRecord d;
@@ -157,9 +157,13 @@ TEST_F(SystemPrintingTest, ConsoleFailuresLeaveNoFileAndTheOwnerEnabled) {
   EXPECT_TRUE(platform::IsEnabled(main));
   EXPECT_TRUE(TempFiles().empty());
   EXPECT_EQ(closeDevice(&d), 0);
-  // A report that ends before its window (an error) removes the file too.
+  // A report that ends before its window (an error) removes the file too;
+  // a second console meanwhile is refused and leaves the first one whole.
   ASSERT_EQ(Open("CON", &d), 0);
   ASSERT_EQ(Print(&d, "partial\r\n"), 0);
+  DeviceRecord second;
+  EXPECT_EQ(Open("CON", &second), err::DiskIO);
+  EXPECT_EQ(TempFiles().size(), 1u);
   EXPECT_EQ(closeDevice(&d), 0);
   EXPECT_TRUE(TempFiles().empty());
   // No room for the window: the window stack is full.
