@@ -71,6 +71,27 @@ bool VerticalMove(WindowData& w, bool down, bool extend) {
   return true;
 }
 
+// A multi-line field shows the caret's line: its first shown line follows.
+void FollowCaret(WindowData& w) {
+  const auto line =
+      static_cast<uint32_t>(std::count(w.text.begin(), w.text.begin() + w.edit.caret, '\n'));
+  const auto rows = static_cast<uint32_t>(EditRows(w));
+  if (line < w.edit.scroll) w.edit.scroll = line;
+  if (line >= w.edit.scroll + rows) w.edit.scroll = line - rows + 1;
+}
+
+// PgUp and PgDn scroll the text and move the caret a field's height of
+// lines.
+bool PageMove(WindowData& w, bool down, bool extend) {
+  const auto rows = static_cast<uint32_t>(EditRows(w));
+  const auto last = static_cast<uint32_t>(std::count(w.text.begin(), w.text.end(), '\n'));
+  w.edit.scroll = down ? std::min(w.edit.scroll + rows, last)
+                       : (w.edit.scroll > rows ? w.edit.scroll - rows : 0);
+  bool moved = false;
+  for (uint32_t i = 0; i < rows && VerticalMove(w, down, extend); i++) moved = true;
+  return moved;
+}
+
 bool KeyDown(WindowData& w, uintptr_t k, intptr_t mods) {
   const bool extend = (mods & mod::kShift) != 0;
   const uint32_t size = static_cast<uint32_t>(w.text.size());
@@ -98,6 +119,9 @@ bool KeyDown(WindowData& w, uintptr_t k, intptr_t mods) {
     case key::kUp:
     case key::kDown:
       return multi && VerticalMove(w, k == key::kDown, extend);
+    case key::kPgUp:
+    case key::kPgDn:
+      return multi && PageMove(w, k == key::kPgDn, extend);
     case key::kBackspace:
     case key::kShift:
     case key::kCtrl:
@@ -125,6 +149,10 @@ void Char(WindowData& w, unsigned char c) {
 
 }  // namespace
 
+int32_t EditRows(const WindowData& w) {
+  return std::max(w.rect.height / Cell().height, 1);
+}
+
 intptr_t EditProcedure(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   WindowData* w = FindWindow(window);
   if (w == nullptr) return 0;
@@ -136,7 +164,10 @@ intptr_t EditProcedure(WindowId window, uint32_t message, uintptr_t wparam, intp
       }
       return 0;
     case msg::kKeyDown:
-      if (KeyDown(*w, wparam, lparam)) return 0;
+      if (KeyDown(*w, wparam, lparam)) {
+        if (MultiLine(*w)) FollowCaret(*w);
+        return 0;
+      }
       break;
     case msg::kChar:
       Char(*w, static_cast<unsigned char>(wparam));

@@ -10,14 +10,14 @@
 
 namespace platform {
 
-bool CreateNewFile(std::string_view path, std::string_view bytes) {
+bool CreateNewFile(std::string_view path, std::string_view bytes, bool owner_only) {
   std::string native = NativePath(path);
   if (native.empty()) {
     errno = EINVAL;
     return false;
   }
   if (TakeFault(testing::Fault::Open)) return false;
-  int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, owner_only ? 0600 : 0666);
   if (fd < 0) return false;
   bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   int error = errno;

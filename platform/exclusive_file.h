@@ -11,7 +11,8 @@ namespace platform {
 
 // Creates `path` holding `bytes`. False when the name exists (errno EEXIST)
 // or the file cannot be made or written; a file this call made but could not
-// fill is removed again. Consults the Open fault (file_faults.h).
-bool CreateNewFile(std::string_view path, std::string_view bytes);
+// fill is removed again. With `owner_only` only this user may read or write
+// it. Consults the Open fault (file_faults.h).
+bool CreateNewFile(std::string_view path, std::string_view bytes, bool owner_only = false);
 
 }  // namespace platform

@@ -144,6 +144,9 @@ void DrawEdit(const WindowData& w, const Cells& at, bool focused, Caret* caret) 
                           : (focused ? A_REVERSE : A_UNDERLINE);
   if ((w.style & style::kEditMultiLine) != 0) {
     size_t start = 0;
+    for (uint32_t skipped = 0; skipped < w.edit.scroll && start < shown.size(); skipped++) {
+      start = std::min(shown.find('\n', start), shown.size()) + 1;
+    }
     for (int r = 0; r < at.rows; r++) {
       const size_t end = std::min(shown.find('\n', start), shown.size());
       std::string line = start < shown.size() ? shown.substr(start, end - start) : "";

@@ -19,7 +19,7 @@ struct EditState {
   uint32_t caret = 0;
   uint32_t anchor = 0;  // the selection runs between anchor and caret
   uint32_t limit = 0;   // 0: no limit below the text maximum
-  uint32_t scroll = 0;  // first character shown
+  uint32_t scroll = 0;  // first character shown; a multi-line field's first line
 };
 
 struct ListState {
@@ -55,7 +55,12 @@ struct WindowData {
 
 WindowData* FindWindow(WindowId window);
 
-// Longest text a window or control holds.
+// Longest text a window or control holds; a multi-line edit field holds
+// more (a report shown on the screen).
 inline constexpr uint32_t kMaxWindowText = 65535;
+inline constexpr uint32_t kMaxMultiLineText = 67108863;
+
+// The rows of a multi-line edit field, at least 1.
+int32_t EditRows(const WindowData& w);
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/window_dump.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/headless_script.h"
 #include "platform/window_data.h"
@@ -22,8 +25,30 @@ std::string State(const WindowData& w) {
   return w.enabled ? "enabled" : "disabled";
 }
 
+// A multi-line field's lines as it shows them, from its first shown line.
+std::vector<std::string> ShownLines(const WindowData& w) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (uint32_t line = 0; start <= w.text.size(); line++) {
+    if (line >= w.edit.scroll + static_cast<uint32_t>(EditRows(w))) break;
+    const size_t end = std::min(w.text.find('\n', start), w.text.size());
+    if (line >= w.edit.scroll) {
+      std::string text = w.text.substr(start, end - start);
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      lines.push_back(std::move(text));
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool MultiLine(const WindowData& w) {
+  return w.class_name == kEditClass && (w.style & style::kEditMultiLine) != 0;
+}
+
 std::string Value(const WindowData& w) {
   if (w.class_name == kListBoxClass) return ListItem(w.id, w.list.selected);
+  if (MultiLine(w)) return std::string();  // dumped line by line
   if (w.class_name == kEditClass) return EditDisplayText(w.id);
   return w.text;
 }
@@ -46,6 +71,14 @@ std::string DumpWindow(WindowId window) {
         s += "label " + head + "\n";
         break;
       case Role::kField:
+        if (MultiLine(c)) {
+          // The shown lines: the first as the field's value, the rest below it.
+          const std::vector<std::string> lines = ShownLines(c);
+          s += "field " + std::to_string(c.control_id) + " " +
+               QuoteText(lines.empty() ? "" : lines[0]) + " " + State(c) + "\n";
+          for (size_t i = 1; i < lines.size(); i++) s += "line " + QuoteText(lines[i]) + "\n";
+          break;
+        }
         s += "field " + head + " " + State(c);
         if (IsCheckBox(id)) s += c.check != 0 ? " checked" : " unchecked";
         s += "\n";

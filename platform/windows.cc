@@ -239,7 +239,8 @@ std::string WindowText(WindowId window) {
 void SetWindowText(WindowId window, std::string_view text) {
   WindowData* w = FindWindow(window);
   if (w == nullptr) return;
-  w->text = std::string(text.substr(0, kMaxWindowText));
+  const bool multi_line = w->class_name == kEditClass && (w->style & style::kEditMultiLine) != 0;
+  w->text = std::string(text.substr(0, multi_line ? kMaxMultiLineText : kMaxWindowText));
   w->edit.caret = static_cast<uint32_t>(w->text.size());
   w->edit.anchor = w->edit.caret;
   w->edit.scroll = 0;

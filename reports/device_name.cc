@@ -43,6 +43,9 @@ TextSlice deviceNamePart(TextSlice device) {
       }
     }
   }
+  // "/LANDSCAPE" (the drawn printers' page) takes no value.
+  const uint16_t landscape = FindText(upper, T("/LANDSCAPE"), true);
+  if (landscape < end) end = landscape;
   return TrimText(SubText(device, 0, end), 3);
 }
 

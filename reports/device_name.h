@@ -1,6 +1,6 @@
 // Device strings: a device name and the options "/LP" (lines per page),
-// "/WD" (width), "/ST" (line step) and "/VW" (view), and the kind of device
-// the name stands for.
+// "/WD" (width), "/ST" (line step) and "/VW" (view), the flag "/LANDSCAPE"
+// of the drawn printers, and the kind of device the name stands for.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ inline constexpr const char kPrinterList[] = "LPT1,LPT2,LPT3,LPT4,LPT5,LPT6";
 inline constexpr const char kLocalPrinterNames[] = "lp0,lp1,lp2,usb0,usb1,usb2,usb3,usb4";
 inline constexpr const char kLocalPrintFile[] = "unixprn.txt";
 
-// The name: the text before the earliest option, trimmed of spaces and tabs;
+// The name: the text before the earliest option or "/LANDSCAPE", trimmed of spaces and tabs;
 // "CON" when that is empty. A view of the string, or "CON".
 TextSlice deviceName(TextSlice device);
 // The same, empty when the string names no device. A view of the string.

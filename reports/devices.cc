@@ -7,6 +7,7 @@
 
 #include "data/streams.h"
 #include "foundation/blocks.h"
+#include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/messages.h"
 #include "foundation/removed_feature.h"
@@ -17,8 +18,11 @@
 #include "foundation/text.h"
 #include "platform/serial_port.h"
 #include "reports/device_name.h"
+#include "reports/dialog_printer.h"
 #include "reports/printer_table.h"
+#include "reports/report_window.h"
 #include "reports/serial_ports.h"
+#include "reports/spooled_printer.h"
 
 namespace rt {
 
@@ -69,6 +73,24 @@ bool IsPort(const DeviceRecord& d) {
 bool IsSerial(const DeviceRecord& d) {
   return (d.flags & devkind::kSerial) != 0;
 }
+bool IsConsole(const DeviceRecord& d) {
+  return (d.flags & devkind::kConsole) != 0;
+}
+bool IsSpooled(const DeviceRecord& d) {
+  return (d.flags & devkind::kSpooled) != 0;
+}
+// Pages drawn as PDF: the print-dialog printer (the opened bit alone) and a
+// PDF file. They take the text as given: its leading codes choose fonts.
+bool IsDrawn(const DeviceRecord& d) {
+  return d.flags == devkind::kOpened || (d.flags & devkind::kPdf) != 0;
+}
+// Devices whose bytes collect in the record's block: files and the console.
+bool Collects(uint8_t flags) {
+  return (flags & (devkind::kFile | devkind::kConsole)) != 0;
+}
+TextSlice DocumentName() {
+  return EnvGet(0, slot::kAppDescription);
+}
 char* Buffer(DeviceRecord* d) {
   return d->block + d->nameLength;
 }
@@ -85,9 +107,11 @@ Code Flush(DeviceRecord* d) {
   return streamWrite(d->handle, kStreamHere, MakeText(Buffer(d), n)) == n ? err::Ok : err::Any;
 }
 
-// The bytes as the device takes them: collected for a file, sent to a
-// serial port (171 with the device name when it stops or is slow).
+// The bytes as the device takes them: collected for a file or the console,
+// sent to a serial port (171 with the device name when it stops or is slow)
+// or to the print job.
 Code Write(DeviceRecord* d, const char* bytes, size_t n) {
+  if (IsSpooled(*d)) return writeSpooled(MakeText(bytes, static_cast<uint32_t>(n)));
   if (IsSerial(*d)) {
     const uint64_t start = platform::MonotonicMs();
     const Code code = writeSerial(d->handle, MakeText(bytes, static_cast<uint32_t>(n)));
@@ -111,7 +135,7 @@ Code Write(DeviceRecord* d, const char* bytes, size_t n) {
 
 // The piece translated and with its control codes replaced, then written.
 Code Emit(DeviceRecord* d, TextSlice piece) {
-  if ((d->flags & devkind::kPdf) != 0) return FeatureRemoved("Pdf_DevPrint");
+  if (IsDrawn(*d)) return drawText(piece);
   const std::array<int16_t, 256>& table = IsPort(*d) ? kTranslation.port : kTranslation.other;
   std::array<char, 512> out;
   size_t used = 0;
@@ -170,16 +194,26 @@ void AdvanceOver(DeviceRecord* d, TextSlice text) {
   }
 }
 
-// The kinds that need the system printing layer.
-Code NotYetAvailable(uint8_t kind, bool dialog) {
-  if (dialog) return FeatureRemoved("openDialogPrinter");
-  return FeatureRemoved(kind == devkind::kConsole ? "openConsole" : "openSpooledPrinter");
+// Under _SYSCOMPAT 0x80 a device written as a file may be a system printer:
+// "WINPRN" the chooser's, or an installed printer named by the resolved
+// name, spooled raw. Gives the flags, and the printer's name in `printer`.
+uint8_t SystemPrinterKind(uint8_t kind, TextSlice name, TextSlice* printer) {
+  if (!SysIntTest(sysvar::SysCompat, kSysCompatPrinters) || (kind & devkind::kFile) == 0 ||
+      (kind & devkind::kSerial) != 0) {
+    return kind;
+  }
+  if (CompareText(name, T("WINPRN")) == 0) return 0;
+  *printer = (kind & devkind::kPort) != 0 ? resolvePortName(name) : name;
+  if (printerExists(*printer) != 0) return kind;
+  return static_cast<uint8_t>((kind & ~devkind::kFile) | devkind::kSpooled);
 }
 
-Code OpenByKind(DeviceRecord* d, TextSlice name) {
+Code OpenByKind(DeviceRecord* d, TextSlice device, TextSlice name, TextSlice printer) {
   AreaMark mark;
-  if ((d->flags & devkind::kPdf) != 0) return FeatureRemoved("Pdf_DevInit");
-  if ((d->flags & devkind::kConsole) != 0) return NotYetAvailable(devkind::kConsole, false);
+  if (d->flags == devkind::kOpened) return openDialogPrinter(device, DocumentName());
+  if ((d->flags & devkind::kPdf) != 0) return openPdfFile(name, device, DocumentName());
+  if (IsSpooled(*d)) return openSpooledPrinter(printer, DocumentName());
+  if (IsConsole(*d)) return openConsole(&d->handle);
   if (IsSerial(*d)) {
     const Code slot = openSerialPort(name);
     if (slot >= err::UserCanceled) return slot;
@@ -225,7 +259,8 @@ Code openDevice(TextSlice device, DeviceRecord* d) {
   *d = DeviceRecord{};
   const TextSlice name = deviceName(device);
   if (name.is_error()) return Status(d, SliceStatus(name));
-  uint8_t kind = classifyDevice(name);
+  TextSlice printer = name;
+  const uint8_t kind = SystemPrinterKind(classifyDevice(name), name, &printer);
   d->printerIndex = ListFind(T(kPrinterList), name, ',');
   d->printer = printerRecord(d->printerIndex);
   d->step = static_cast<uint16_t>(deviceOption(device, "ST", 1));
@@ -240,15 +275,12 @@ Code openDevice(TextSlice device, DeviceRecord* d) {
       deviceOption(device, "WD", printerNumber(d->printer, kPrinterWidthField)));
   d->flags = static_cast<uint8_t>(kind | devkind::kOpened);
   // The name, and the collecting buffer of a file device, in one block.
-  const uint32_t room = name.len + (IsFile(*d) ? kOutputBuffer : 0);
+  const uint32_t room = name.len + (Collects(d->flags) ? kOutputBuffer : 0);
   d->block = BlockAlloc(kTagDevices, room, 255);
   if (d->block == nullptr) return Status(d, err::OutOfMemory);
   std::memcpy(d->block, name.ptr, name.len);
   d->nameLength = name.len;
-  const Code code =
-      SysIntTest(sysvar::SysCompat, kSysCompatPrinters) && (kind & devkind::kFile) != 0
-          ? NotYetAvailable(kind, CompareText(name, T("WINPRN")) == 0)
-          : OpenByKind(d, name);
+  const Code code = OpenByKind(d, device, name, printer);
   if (code != 0) {
     BlockFree(kTagDevices, d->block);
     d->block = nullptr;
@@ -313,6 +345,10 @@ Code endDevice(DeviceRecord* d) {
   if (IsFile(*d) && (d->flags & devkind::kPrinter) == 0 && d->view != 0) {
     FeatureRemoved("ProcessChild");
   }
+  if (code == 0 && IsConsole(*d)) {
+    code = Flush(d);
+    if (code == 0) code = showReportWindow(d->width, d->pageLength);
+  }
   return Status(d, code);
 }
 
@@ -321,6 +357,12 @@ Code closeDevice(DeviceRecord* d) {
   Code code = IsPort(*d) ? SendFields(d, kOffFields.data(), kOffFields.size()) : 0;
   if (IsSerial(*d)) {
     closeSerialPort(d->handle);
+  } else if (IsConsole(*d)) {
+    closeConsole();  // a report that ended before its window was shown
+  } else if (IsSpooled(*d)) {
+    code = closeSpooledPrinter();
+  } else if (IsDrawn(*d)) {
+    code = closeDialogPrinter();
   } else if (IsFile(*d)) {
     const Code flushed = Flush(d);
     const Code closed = streamClose(d->handle);

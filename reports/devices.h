@@ -7,8 +7,9 @@
 // _DEVPAG show the record's geometry and position. A file device collects
 // its bytes and writes them in blocks: a write failure may show only at
 // closeDevice, whose result then carries it (a full disk often shows only
-// there). Console, spooled and print-dialog printers are not available yet:
-// they give 148 with the missing function's name as error text.
+// there). The console collects its text for the report window
+// (report_window.h); system printers get raw jobs (spooled_printer.h);
+// "WINPRN" and PDF files draw pages (dialog_printer.h).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@
 namespace rt {
 
 // Opens the device; on failure nothing stays open and the record's block is
-// null. 148 for a PDF device ("Pdf_DevInit"), a serial port's code (171,
-// 65535), a stream's open error, 145 when no memory is left for the name.
+// null. A serial port's code (171, 65535), a stream's open error, the
+// system printers' codes (122, 130, 141, 163, 172), 145 when no memory is
+// left for the name.
 Code openDevice(TextSlice device, DeviceRecord* d);
 // Prints the text up to each CR LF, splitting what passes the width and
 // carrying the rest to a new line. A failed write leaves the position. 65535
@@ -32,7 +34,8 @@ Code printText(DeviceRecord* d, TextSlice text);
 // one (or the same line left of the column) on the next page. A line below
 // 1 counts as 1.
 Code moveDeviceTo(DeviceRecord* d, uint16_t line, uint16_t column);
-// End-of-job: a port device gets its printer's sequence of field 1.
+// End-of-job: a port device gets its printer's sequence of field 1; the
+// console shows its report window and gives its result.
 Code endDevice(DeviceRecord* d);
 // Sends a port device its off sequences, writes what is collected, closes
 // and frees the name; the first failure of these. The record is left

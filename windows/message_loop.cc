@@ -1,6 +1,7 @@
 #include "windows/message_loop.h"
 
 #include "platform/message_queue.h"
+#include "platform/windows.h"
 
 namespace rt {
 
@@ -35,7 +36,11 @@ void RunMessageLoop(WindowHandle window) {
   for (;;) {
     while (DispatchNext(0, &quit)) {
     }
-    if (quit || TopWindow() == 0 || (window != 0 && TopWindow() != window)) break;
+    // A window destroyed outside the window layer's sight ends its loop too.
+    if (quit || TopWindow() == 0 || (window != 0 && TopWindow() != window) ||
+        (window != 0 && !platform::IsWindow(window))) {
+      break;
+    }
     platform::WaitForInput();
   }
   while (!quit && DispatchNext(0, &quit)) {

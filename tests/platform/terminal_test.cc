@@ -64,6 +64,39 @@ bool RunDemoWhenAsked() {
 
 const bool kDemoRan = RunDemoWhenAsked();
 
+constexpr const char kTextDemoVariable[] = "CORVANE_TERMINAL_TEXT_DEMO";
+
+// The second demo: a read-only text of 20 lines in a field three rows high,
+// as the report window shows a report.
+bool RunTextDemoWhenAsked() {
+  if (std::getenv(kTextDemoVariable) == nullptr) return false;
+  RegisterWindowClass("Demo", &DefaultProcedure);
+  const WindowId top =
+      CreateWindow({"Demo", "Report", style::kCaption, Rect{18, 26, 270, 26 * 4}, 0, 0});
+  std::string text;
+  for (int i = 1; i <= 20; i++) text += "row" + std::to_string(100 + i) + "\r\n";
+  const WindowId edit = CreateWindow({kEditClass, "",
+                                      style::kChild | style::kVisible | style::kTabStop |
+                                          style::kEditMultiLine | style::kEditReadOnly,
+                                      Rect{0, 0, 180, 26 * 3}, top, kField});
+  SetWindowText(edit, text);
+  EditSetSelection(edit, 0, 0);
+  ShowWindow(top, true);
+  SetFocus(edit);
+  while (IsWindow(top)) {
+    Message m;
+    while (PeekMessage(&m, 0, true)) {
+      TranslateMessage(m);
+      DispatchMessage(m);
+    }
+    if (IsWindow(top)) WaitForInput();
+  }
+  UseFrontEnd(nullptr);
+  std::_Exit(0);
+}
+
+const bool kTextDemoRan = RunTextDemoWhenAsked();
+
 std::string Tmux(const std::string& socket, const std::string& args) {
   const std::string command = "LANG=C.UTF-8 tmux -u -L " + socket + " " + args + " 2>&1";
   std::string out;
@@ -118,6 +151,31 @@ TEST(TerminalTest, ShowsAFramedWindowTakesAccentedTypingAndClosesWithEsc) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Tmux(socket, "kill-server");
   EXPECT_EQ(testsupport::ReadFile(out), "Se\xF1or M\xFCller");  // Windows-1252 inside
+}
+
+TEST(TerminalTest, ArrowsAndPagesScrollAReadOnlyText) {
+  ASSERT_FALSE(kTextDemoRan);
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is not installed";
+  const std::string socket = "corvane-text-" + std::to_string(getpid());
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string program =
+      std::string("env LANG=C.UTF-8 CORVANE_UI=terminal ") + kTextDemoVariable + "=1 " + self;
+  Tmux(socket, "new-session -d -s demo -x 60 -y 12 '" + program + "'");
+  std::string screen = WaitForScreen(socket, "row103");
+  EXPECT_NE(screen.find("row101"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("row104"), std::string::npos) << screen;
+  Tmux(socket, "send-keys -t demo PageDown");
+  screen = WaitForScreen(socket, "row106");  // the next three rows
+  EXPECT_NE(screen.find("row104"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("row103"), std::string::npos) << screen;
+  Tmux(socket, "send-keys -t demo Down Down Down");
+  screen = WaitForScreen(socket, "row107");  // the caret's row comes into view
+  EXPECT_EQ(screen.find("row104"), std::string::npos) << screen;
+  Tmux(socket, "send-keys -t demo PageUp PageUp PageUp");
+  screen = WaitForScreen(socket, "row101");
+  EXPECT_NE(screen.find("row101"), std::string::npos) << screen;
+  Tmux(socket, "kill-server");
 }
 
 }  // namespace

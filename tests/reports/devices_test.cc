@@ -53,9 +53,10 @@ TEST_F(DevicesTest, DeviceStringsGiveKindAndGeometry) {
       {"LPT1", 0, 0xC5, 72, 80, 1, ""},
       {"OUT.TXT/LP=20/WD:40/ST:2/VW:YES", 0, 0x81, 20, 40, 2, ""},
       {"PDF", 0, 0x81, 72, 80, 1, ""},
-      {"X.PDF", err::FeatureRemoved, 0xA0, 72, 80, 1, "Pdf_DevInit"},
-      {"/LP:60", err::FeatureRemoved, 0x82, 60, 80, 1, "openConsole"},
-      {"  CON  ", err::FeatureRemoved, 0x82, 72, 80, 1, "openConsole"},
+      {"X.PDF", 0, 0xA0, 72, 80, 1, ""},
+      {"/LP:60", 0, 0x82, 60, 80, 1, ""},
+      {"  CON  ", 0, 0x82, 72, 80, 1, ""},
+      {"WIDE.PDF /LANDSCAPE/LP:30", 0, 0xA0, 30, 80, 1, ""},
   };
   for (const Case& c : cases) {
     ClearErrors();
@@ -78,17 +79,6 @@ TEST_F(DevicesTest, DeviceStringsGiveKindAndGeometry) {
   EXPECT_EQ(endDevice(&d), 0);  // the viewer is gone, the end still succeeds
   EXPECT_EQ(ErrorTextNow(), "ProcessChild");
   EXPECT_EQ(closeDevice(&d), 0);
-}
-
-TEST_F(DevicesTest, SystemPrintersAreNotYetAvailable) {
-  SysIntSet(sysvar::SysCompat, 0x80);
-  DeviceRecord d;
-  EXPECT_EQ(Open("WINPRN", &d), err::FeatureRemoved);
-  EXPECT_EQ(d.flags & 0x81, 0x81);
-  EXPECT_EQ(ErrorTextNow(), "openDialogPrinter");
-  EXPECT_EQ(Open("Office Laser", &d), err::FeatureRemoved);
-  EXPECT_EQ(ErrorTextNow(), "openSpooledPrinter");
-  EXPECT_FALSE(NativeExists("Office Laser"));
 }
 
 TEST_F(DevicesTest, PrinterTableGivesSequencesAndDefaults) {

@@ -153,7 +153,7 @@ TEST_F(ReportEngineTest, LayoutsThatCannotRunEndWithAnError) {
       // A detail line at row 10 on 12-line pages: the group's last row is 9.
       {{"01001Head" + F, "10001\\  \\" + D}, "OUT.TXT/LP:12", err::ProcExecution, ""},
       {{"01001Text" + F}, "/dev/full", err::Any, ""},
-      {{"01001Text" + F}, "X.PDF", err::FeatureRemoved, "Pdf_DevInit"},
+      {{"01001Text" + F}, "NONE\\X.PDF", err::DeviceIOError, "NONE\\X.PDF"},
   };
   for (const Case& c : cases) {
     ClearErrors();

@@ -367,6 +367,16 @@ TEST_F(WindowLayerTest, AQuitEndsTheModalLoopAndTheOneOutside) {
   EXPECT_FALSE(PumpMessages(main));
 }
 
+// A tool that never installed the layer's destroy hook: the stack keeps the
+// dead window, yet the loop ends when the script's end destroys it.
+TEST_F(WindowLayerTest, TheLoopOfAWindowDestroyedUnseenEnds) {
+  platform::SetDestroyHook(nullptr);
+  const WindowHandle modal = Open("modal", kShown | kModalStyle);
+  RunMessageLoop(modal);
+  EXPECT_FALSE(platform::IsWindow(modal));
+  EXPECT_EQ(TopWindow(), modal);
+}
+
 TEST_F(WindowLayerTest, ABoxWithNoWindowDropsStaleMessages) {
   platform::PostMessage(0, platform::msg::kUser, 0, 0);
   testing::internal::CaptureStderr();
