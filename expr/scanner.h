@@ -1,9 +1,10 @@
 // Expression scanner: walks an expression text one operand at a time.
 //
-// An expression stays text and is re-scanned at every evaluation. The unit of
-// work is one operand together with the operator or separator after it; the
-// evaluator drives the cursor with precedence climbing. The cursor is a small
-// value copied in and out of every step: scanning never allocates, never
+// An expression stays text and is re-scanned at every evaluation, unless it
+// is a kept expression (kept_expression.h). The unit of work is one operand
+// together with the operator or separator after it; the evaluator drives the
+// cursor with precedence climbing. The cursor is a small value copied in and
+// out of every step: scanning never touches the string area, never
 // evaluates, and reads only inside [0, length) of the cursor's text.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include "foundation/text_slice.h"
 
 namespace rt {
+
+struct KeptExpression;
 
 // Operand kinds. Bit Text means the operand yields text.
 namespace kinds {
@@ -40,6 +43,9 @@ struct ExpCursor {
   uint16_t precedence = 0;    // of op
   uint16_t function = 0;      // built-in function number of a call, else 0
   Code error = 0;             // 0, or a code of 128 or more
+  // The kept expression whose pre-processed text this is, or null: scans
+  // are taken from it and new ones stored in it.
+  const KeptExpression* kept = nullptr;
 };
 
 // A cursor at position 0 over `text` after validating and pre-processing it.
