@@ -133,10 +133,14 @@ Bounds KeptBounds(const ExpCursor& c) {
   return b;
 }
 
-// The kind of a field reference, or an error code of 128 or more.
-uint16_t FieldKind(const ExpCursor& c) {
+// The kind of a field reference, which it resolves into the cursor, or an
+// error code of 128 or more.
+uint16_t FieldKind(ExpCursor* c) {
   FieldInfo info;
-  if (Code code = fieldReference(tokenText(c), &info)) return code;
+  if (Code code = fieldReference(tokenText(*c), &info)) return code;
+  c->field_file = info.file;
+  c->field_type = info.type;
+  c->field = info.field;
   return info.type != 0 && std::memchr("ABCDF", info.type, 5) != nullptr ? kinds::TextField
                                                                          : kinds::Field;
 }
@@ -146,7 +150,7 @@ uint16_t FieldKind(const ExpCursor& c) {
 ExpCursor scan(ExpCursor c) {
   const Bounds b = c.kept != nullptr ? KeptBounds(c) : Classified(c);
   c = b.c;
-  uint16_t kind = b.junk ? err::SyntaxError : b.kind == kKindOfField ? FieldKind(c) : b.kind;
+  uint16_t kind = b.junk ? err::SyntaxError : b.kind == kKindOfField ? FieldKind(&c) : b.kind;
   if (kind < err::FirstError && b.group && c.token_length != 0) {
     c.function = functionNumber(tokenText(c));
     kind |= c.function != 0 ? kinds::Call : kinds::Indexed;
