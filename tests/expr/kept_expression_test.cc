@@ -15,26 +15,24 @@
 #include "tests/expr/edge_cases.h"
 #include "tests/expr/evaluate_fixture.h"
 #include "tests/expr/expression_mutator.h"
+#include "tests/expr/scanner_seeds.h"
 
 namespace rt {
 namespace {
 
-const char* const kSeeds[] = {
-    "2*(3+4)",
-    "A$=FN$TRIM(FN$PARM(B$;2;59);'FIT')+\"x;y\"",
-    "X#=(A+B*-C)/2!2;Y=X#>=1&&Z<>3||W@@4",
-    "NAME{2}+BALANCE{clients}*{2};3{};PRICE{}",
-    "_ACCEPT#(QTY) + _ACCEPT$( NAME ; 2 )",
-    "T$(I;J)=CHK$('a''b');.datey%15\xF7 3",
-    "((1));(('x'));F(;),G(,)x",
-};
-const char kAlphabet[] = "*/!%\xF7+-(;,:)=><&@|'\"  ${}#._AZaz09\0\x7F\xFF";
+// Besides the scanner's seeds: fields resolved through the current file,
+// and junk after a group.
+const char* const kFieldSeed = "PRICE{}+3{}*{};F(1)x+2";
 
 std::string CursorText(const ExpCursor& c) {
-  return std::to_string(c.op) + "," + std::to_string(c.kind) + "," + std::to_string(c.token_start) +
-         "," + std::to_string(c.token_length) + "," + std::to_string(c.position) + "," +
-         std::to_string(c.group_length) + "," + std::to_string(c.precedence) + "," +
-         std::to_string(c.function) + "," + std::to_string(c.error);
+  std::string out;
+  for (const unsigned v : {unsigned{c.op}, unsigned{c.kind}, unsigned{c.token_start},
+                           unsigned{c.token_length}, unsigned{c.position}, unsigned{c.group_length},
+                           unsigned{c.precedence}, unsigned{c.function}, unsigned{c.error},
+                           unsigned{c.field_file}, unsigned(c.field_type), unsigned{c.field}}) {
+    out += std::to_string(v) + ",";
+  }
+  return out;
 }
 
 class KeptExpressionTest : public EvaluateTest {
@@ -65,13 +63,14 @@ class KeptExpressionTest : public EvaluateTest {
 // a group's cursor has), scanned fresh and through a kept form: the first
 // kept scan stores, the second takes what was stored.
 TEST_F(KeptExpressionTest, KeptScansAreFreshScans) {
-  ExpressionMutator mutator{20261213, std::string_view(kAlphabet, sizeof kAlphabet - 1)};
-  for (int n = 0; n < 1500; n++) {
-    const std::string input =
-        n < static_cast<int>(std::size(kSeeds))
-            ? kSeeds[n]
-            : (n % 2 ? mutator.RandomText()
-                     : mutator.Mutate(kSeeds[mutator.Below(std::size(kSeeds))]));
+  ExpressionMutator mutator{20261213,
+                            std::string_view(kScannerAlphabet, sizeof kScannerAlphabet - 1)};
+  const size_t seeds = std::size(kScannerSeeds);
+  for (size_t n = 0; n < 1500; n++) {
+    const char* seed = n % 3 == 0 ? kFieldSeed : kScannerSeeds[mutator.Below(seeds)];
+    const std::string input = n <= seeds   ? (n < seeds ? kScannerSeeds[n] : kFieldSeed)
+                              : n % 2 != 0 ? mutator.RandomText()
+                                           : mutator.Mutate(seed);
     SCOPED_TRACE(testing::PrintToString(input));
     const uint16_t mark = Mark();
     const ExpCursor fresh = init(Bytes(input));
