@@ -171,16 +171,19 @@ void PeerRun(int which) {
 
 enum Engine { kCorvane, kPeer };
 
+// Keeps the best time of the repetitions (--benchmark_repetitions=N): on a
+// shared machine the fastest run is the one least disturbed.
 void Run(benchmark::State& state, Engine engine, int which) {
+  double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     engine == kCorvane ? CorvaneRun(which) : PeerRun(which);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    g_seconds[engine][which] = seconds;
   }
-  state.counters["lines/s"] = double(kSizes[which]) / g_seconds[engine][which];
+  double& best = g_seconds[engine][which];
+  if (best == 0 || seconds < best) best = seconds;
+  state.counters["lines/s"] = double(kSizes[which]) / seconds;
 }
 
 }  // namespace
@@ -206,7 +209,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n%-22s %14s %14s %12s\n", "", "engine lines/s", "stdio lines/s", "stdio/engine");
+  std::printf("\nbest runs\n%-22s %14s %14s %12s\n", "", "engine lines/s", "stdio lines/s",
+              "stdio/engine");
   for (int which : {0, 1}) {
     std::printf("%-22d %14.0f %14.0f %11.1fx\n", kSizes[which],
                 kSizes[which] / g_seconds[kCorvane][which], kSizes[which] / g_seconds[kPeer][which],

@@ -2,6 +2,7 @@
 
 #include "expr/arrays.h"
 #include "expr/exec.h"
+#include "expr/kept_expression.h"
 #include "expr/numbers.h"
 #include "expr/scanner.h"
 #include "expr/variables.h"
@@ -12,9 +13,11 @@
 
 namespace rt {
 
-Code evaluate(TextSlice expression) {
-  const uint16_t mark = Mark();
-  const ExpCursor c = init(expression);
+namespace {
+
+// Runs the statement list of a cursor made by init, or over a kept
+// expression's text; `mark` is the string area's mark before init.
+Code Run(const ExpCursor& c, uint16_t mark) {
   if (c.error != 0) {
     Release(mark);
     return LatchError(1, mod::ExpExec, c.error, c.error);
@@ -31,6 +34,44 @@ Code evaluate(TextSlice expression) {
   return s.error != 0 && s.error != err::NullExpression ? s.error : s.kind;
 }
 
+TextSlice View(const std::string& s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+
+// The condition's value from evaluate's code, the value on top.
+Code Truth(Code code) {
+  if (code == 0) return valueOf(Top()) != 0 ? 1 : 0;
+  return code >= err::UserCanceled ? code : 0;
+}
+
+}  // namespace
+
+Code evaluate(TextSlice expression) {
+  const uint16_t mark = Mark();
+  return Run(init(expression), mark);
+}
+
+Code evaluate(const KeptExpression& e) {
+  if (e.form == KeptExpression::Form::AsText) return evaluate(View(e.source));
+  const uint16_t mark = Mark();
+  if (e.form == KeptExpression::Form::Unprepared) {
+    const ExpCursor c = init(View(e.source));
+    if (c.error != 0) {
+      e.form = KeptExpression::Form::AsText;
+      return Run(c, mark);
+    }
+    e.text.assign(c.text, c.length);
+    e.at.assign(e.text.size() + 1u, 0);
+    e.form = KeptExpression::Form::Kept;
+    Release(mark);
+  }
+  ExpCursor c;
+  c.text = e.text.data();
+  c.length = static_cast<uint16_t>(e.text.size());
+  c.kept = &e;
+  return Run(c, mark);
+}
+
 Code execute(TextSlice expression) {
   AreaMark mark;
   const Code code = evaluate(expression);
@@ -40,9 +81,13 @@ Code execute(TextSlice expression) {
 Code evaluateCondition(TextSlice expression) {
   if (!expression.is_error() && expression.empty()) return 1;
   AreaMark mark;
-  const Code code = evaluate(expression);
-  if (code == 0) return valueOf(Top()) != 0 ? 1 : 0;
-  return code >= err::UserCanceled ? code : 0;
+  return Truth(evaluate(expression));
+}
+
+Code evaluateCondition(const KeptExpression& e) {
+  if (e.source.empty()) return 1;
+  AreaMark mark;
+  return Truth(evaluate(e));
 }
 
 int16_t evaluateInteger(TextSlice expression) {

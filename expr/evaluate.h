@@ -16,17 +16,23 @@
 
 namespace rt {
 
+struct KeptExpression;
+
 // 0 when the result is a number, 1 when it is text, otherwise the code (a
 // status below 128, or an error); the value is left on top of the string
 // area, or nothing after an error of 128 or more. An empty text is the
 // number 0.
 Code evaluate(TextSlice expression);
+// The same for a kept expression, which must not move or change while it is
+// evaluated.
+Code evaluate(const KeptExpression& expression);
 // For expressions evaluated for their effect: the error when 128 or more,
 // else 0. Leaves the string area as it found it.
 Code execute(TextSlice expression);
 // 1 for an empty text or a nonzero number, 0 for zero, a text or a status
 // below 122, else the code. Leaves the string area as it found it.
 Code evaluateCondition(TextSlice expression);
+Code evaluateCondition(const KeptExpression& expression);
 // The number rounded to an integer, in 16 bits; 0 for a text or an error,
 // silently. Leaves the string area as it found it.
 int16_t evaluateInteger(TextSlice expression);

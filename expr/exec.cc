@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "data/dictionary.h"
 #include "data/record_buffers.h"
 #include "expr/arguments.h"
 #include "expr/arithmetic.h"
@@ -62,14 +61,13 @@ Code PushLiteral(const ExpCursor& c) {
 }
 
 // A field's text; a number for a numeric field type, which alone keeps the
-// kind Field; the file's number for {FILE}.
+// kind Field; the file's number for {FILE}. The field is the one the scan
+// just resolved.
 Code PushField(ExpCursor* c) {
-  FieldInfo info;
-  if (Code code = fieldReference(tokenText(*c), &info)) return code;
-  if (info.field == 0) return pushNumber(info.file);
-  const TextSlice text = readField(info.file, info.field);
+  if (c->field == 0) return pushNumber(c->field_file);
+  const TextSlice text = readField(c->field_file, c->field);
   if (text.is_error()) return SliceStatus(text);
-  if (!IsNumericFieldType(info.type)) {
+  if (!IsNumericFieldType(c->field_type)) {
     c->kind = kinds::TextField;
     return 0;
   }

@@ -4,6 +4,7 @@
 
 #include "data/dictionary.h"
 #include "expr/function_names.h"
+#include "expr/kept_expression.h"
 #include "expr/scan_text.h"
 #include "foundation/string_area.h"
 
@@ -12,15 +13,52 @@ namespace rt {
 namespace {
 
 // Where the operand at the cursor's position lies, with its group and the
-// operator or separator after it; nothing is classified or looked up.
+// operator or separator after it, and its kind as far as the text decides
+// it; nothing is looked up.
 struct Bounds {
   ExpCursor c;
   bool group = false;  // the name is followed by "("
   bool junk = false;   // characters between the group's ")" and the next delimiter
+  uint16_t kind = 0;   // kinds::, or kKindOfField
 };
 
 bool IsOperatorSecond(char c) {
   return c != 0 && std::memchr(kOperatorSeconds, c, sizeof kOperatorSeconds - 1) != nullptr;
+}
+
+// The operand kind the token's text gives, or kKindOfField.
+uint16_t TextKind(const ExpCursor& c) {
+  const TextSlice token = tokenText(c);
+  if (token.empty()) {
+    return c.token_start < c.length && c.text[c.token_start] == '(' ? kinds::Group : kinds::Number;
+  }
+  // The first of these found anywhere in the token decides, in this order.
+  enum : unsigned { kQuote = 1, kDollar = 2, kHash = 4, kBrace = 8 };
+  unsigned seen = 0;
+  for (const char ch : token) {
+    switch (ch) {
+      case '\'':
+      case '"':
+        seen |= kQuote;
+        break;
+      case '$':
+        seen |= kDollar;
+        break;
+      case '#':
+        seen |= kHash;
+        break;
+      case '{':
+        seen |= kBrace;
+        break;
+      default:
+        break;
+    }
+  }
+  if (seen & kQuote) return kinds::Text;
+  if (seen & kDollar) return kinds::TextVariable;
+  if (seen & kHash) return kinds::NumberVariable;
+  if (seen & kBrace) return kKindOfField;
+  return token.at(0) >= 'A' ? kinds::Integer : kinds::Number;
 }
 
 Bounds FindBounds(ExpCursor c) {
@@ -58,52 +96,61 @@ Bounds FindBounds(ExpCursor c) {
   return b;
 }
 
-// The operand kind of the token, or an error code of 128 or more.
-uint16_t TokenKind(const ExpCursor& c) {
-  const TextSlice token = tokenText(c);
-  if (token.empty()) {
-    return c.token_start < c.length && c.text[c.token_start] == '(' ? kinds::Group : kinds::Number;
+Bounds Classified(const ExpCursor& c) {
+  Bounds b = FindBounds(c);
+  b.kind = TextKind(b.c);
+  return b;
+}
+
+// Classified through the cursor's kept expression: a scan made before from
+// the same position under the same length is taken, a new one stored.
+Bounds KeptBounds(const ExpCursor& c) {
+  const KeptExpression& e = *c.kept;
+  const uint16_t s = c.position < c.length ? c.position : c.length;
+  uint32_t& index = e.at[s];
+  if (index != 0 && e.scans[index - 1].length == c.length) {
+    const KeptScan& k = e.scans[index - 1];
+    Bounds b;
+    b.c = c;
+    b.c.token_start = s;
+    b.c.token_length = k.token_length;
+    b.c.group_length = k.group_length;
+    b.c.position = k.position;
+    b.c.op = k.op;
+    b.c.precedence = k.precedence;
+    b.c.function = 0;
+    b.group = k.group;
+    b.junk = k.junk;
+    b.kind = k.kind;
+    return b;
   }
-  // The first of these found anywhere in the token decides, in this order.
-  enum : unsigned { kQuote = 1, kDollar = 2, kHash = 4, kBrace = 8 };
-  unsigned seen = 0;
-  for (const char ch : token) {
-    switch (ch) {
-      case '\'':
-      case '"':
-        seen |= kQuote;
-        break;
-      case '$':
-        seen |= kDollar;
-        break;
-      case '#':
-        seen |= kHash;
-        break;
-      case '{':
-        seen |= kBrace;
-        break;
-      default:
-        break;
-    }
+  const Bounds b = Classified(c);
+  if (index == 0) {
+    e.scans.push_back(KeptScan{c.length, b.c.token_length, b.c.group_length, b.c.position, b.c.op,
+                               b.c.precedence, b.kind, b.group, b.junk});
+    index = static_cast<uint32_t>(e.scans.size());
   }
-  if (seen & kQuote) return kinds::Text;
-  if (seen & kDollar) return kinds::TextVariable;
-  if (seen & kHash) return kinds::NumberVariable;
-  if (seen & kBrace) {
-    FieldInfo info;
-    if (Code code = fieldReference(token, &info)) return code;
-    return info.type != 0 && std::memchr("ABCDF", info.type, 5) != nullptr ? kinds::TextField
-                                                                           : kinds::Field;
-  }
-  return token.at(0) >= 'A' ? kinds::Integer : kinds::Number;
+  return b;
+}
+
+// The kind of a field reference, which it resolves into the cursor, or an
+// error code of 128 or more.
+uint16_t FieldKind(ExpCursor* c) {
+  FieldInfo info;
+  if (Code code = fieldReference(tokenText(*c), &info)) return code;
+  c->field_file = info.file;
+  c->field_type = info.type;
+  c->field = info.field;
+  return info.type != 0 && std::memchr("ABCDF", info.type, 5) != nullptr ? kinds::TextField
+                                                                         : kinds::Field;
 }
 
 }  // namespace
 
 ExpCursor scan(ExpCursor c) {
-  const Bounds b = FindBounds(c);
+  const Bounds b = c.kept != nullptr ? KeptBounds(c) : Classified(c);
   c = b.c;
-  uint16_t kind = b.junk ? err::SyntaxError : TokenKind(c);
+  uint16_t kind = b.junk ? err::SyntaxError : b.kind == kKindOfField ? FieldKind(&c) : b.kind;
   if (kind < err::FirstError && b.group && c.token_length != 0) {
     c.function = functionNumber(tokenText(c));
     kind |= c.function != 0 ? kinds::Call : kinds::Indexed;

@@ -1,9 +1,10 @@
 // Expression scanner: walks an expression text one operand at a time.
 //
-// An expression stays text and is re-scanned at every evaluation. The unit of
-// work is one operand together with the operator or separator after it; the
-// evaluator drives the cursor with precedence climbing. The cursor is a small
-// value copied in and out of every step: scanning never allocates, never
+// An expression stays text and is re-scanned at every evaluation, unless it
+// is a kept expression (kept_expression.h). The unit of work is one operand
+// together with the operator or separator after it; the evaluator drives the
+// cursor with precedence climbing. The cursor is a small value copied in and
+// out of every step: scanning never touches the string area, never
 // evaluates, and reads only inside [0, length) of the cursor's text.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include "foundation/text_slice.h"
 
 namespace rt {
+
+struct KeptExpression;
 
 // Operand kinds. Bit Text means the operand yields text.
 namespace kinds {
@@ -40,6 +43,14 @@ struct ExpCursor {
   uint16_t precedence = 0;    // of op
   uint16_t function = 0;      // built-in function number of a call, else 0
   Code error = 0;             // 0, or a code of 128 or more
+  // A field operand as its scan resolved it: the file, the field (0 for
+  // {FILE}) and its type.
+  uint8_t field_file = 0;
+  char field_type = 0;
+  uint16_t field = 0;
+  // The kept expression whose pre-processed text this is, or null: scans
+  // are taken from it and new ones stored in it.
+  const KeptExpression* kept = nullptr;
 };
 
 // A cursor at position 0 over `text` after validating and pre-processing it.
@@ -62,7 +73,8 @@ ExpCursor init(TextSlice text);
 // group up to its matching ")" (or to the end of the text), and anything
 // between that ")" and the next delimiter is 147. A field reference is
 // resolved through the dictionary: 147 or 161 when it is malformed or names
-// no file. An error leaves kind 0. An empty operand (an operator or
+// no file; a resolved one is left in field_file, field and field_type. An
+// error leaves kind 0. An empty operand (an operator or
 // separator right at the position, or the end of the text) has token length
 // 0 and kind 0: the evaluator's unary-minus marker. Nothing is pushed, so the
 // string area is left as it was found.

@@ -3,9 +3,13 @@
 // Layout (all of one tag-1 block of 65535 bytes):
 //   39 x 16-bit group counts | 2048 x 16-bit slot lengths | 61361 text bytes
 // Slots are numbered flat, group after group; texts lie back to back in that
-// order, so a write moves every text after it.
+// order, so a write moves every text after it. Beside the block, each group's
+// first flat number and each slot's text offset are kept up to date with
+// every change, so that a read finds its slot without summing.
 #include "foundation/env_slots.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "foundation/blocks.h"
@@ -26,6 +30,8 @@ struct Arena {
   char* texts = nullptr;        // kEnvTextBytes
   uint32_t slots_used = 0;
   uint32_t bytes_used = 0;
+  std::array<uint16_t, kEnvGroups + 1> firsts{};  // flat number of each group's slot 0
+  std::array<uint16_t, kEnvSlots + 1> offsets{};  // [slots_used] is bytes_used
 };
 
 Arena g_env;
@@ -35,15 +41,18 @@ bool ValidGroup(uint16_t g) {
 }
 
 uint32_t FirstFlat(uint16_t g) {
-  uint32_t f = 0;
-  for (uint16_t k = 0; k < g; ++k) f += g_env.counts[k];
-  return f;
+  return g_env.firsts[g];
 }
 
 uint32_t TextOffset(uint32_t flat) {
-  uint32_t o = 0;
-  for (uint32_t k = 0; k < flat; ++k) o += g_env.lengths[k];
-  return o;
+  return g_env.offsets[flat];
+}
+
+// Groups after `g` begin `delta` slots later.
+void ShiftFirsts(uint16_t g, int32_t delta) {
+  for (uint16_t k = static_cast<uint16_t>(g + 1); k <= kEnvGroups; ++k) {
+    g_env.firsts[k] = static_cast<uint16_t>(g_env.firsts[k] + delta);
+  }
 }
 
 Code BadAddress() {
@@ -57,6 +66,10 @@ void Resize(uint32_t flat, uint32_t offset, uint16_t old, uint16_t n) {
   std::memmove(at + n, at + old, g_env.bytes_used - offset - old);
   g_env.lengths[flat] = n;
   g_env.bytes_used = g_env.bytes_used + n - old;
+  const int32_t delta = int32_t{n} - old;
+  for (uint32_t k = flat + 1; k <= g_env.slots_used; ++k) {
+    g_env.offsets[k] = static_cast<uint16_t>(g_env.offsets[k] + delta);
+  }
 }
 
 Code Assign(uint16_t g, uint16_t i, TextSlice t) {
@@ -72,11 +85,17 @@ Code Assign(uint16_t g, uint16_t i, TextSlice t) {
   if (g_env.bytes_used + t.len - old >= kEnvTextBytes) return err::StrOutBound;
   if (i >= c) {
     // New empty slots at the end of the group: lengths of higher groups move up.
-    uint16_t* end = g_env.lengths + first + c;
-    std::memmove(end + grow, end, (g_env.slots_used - first - c) * sizeof(uint16_t));
+    const uint32_t end_flat = first + c;
+    const uint32_t after = g_env.slots_used - end_flat;
+    uint16_t* end = g_env.lengths + end_flat;
+    std::memmove(end + grow, end, after * sizeof(uint16_t));
     std::memset(end, 0, grow * sizeof(uint16_t));
+    uint16_t* offsets = g_env.offsets.data() + end_flat;
+    std::memmove(offsets + grow, offsets, (after + 1) * sizeof(uint16_t));
+    std::fill(offsets, offsets + grow, offsets[grow]);
     g_env.slots_used += grow;
     g_env.counts[g] = static_cast<uint16_t>(i + 1);
+    ShiftFirsts(g, static_cast<int32_t>(grow));
   }
   const uint32_t offset = TextOffset(flat);
   Resize(flat, offset, old, t.len);
@@ -97,6 +116,8 @@ Code EnvInit() {
   g_env.texts = block + kLayoutBytes;
   g_env.slots_used = 0;
   g_env.bytes_used = 0;
+  g_env.firsts.fill(0);
+  g_env.offsets.fill(0);
   return err::Ok;
 }
 
@@ -139,8 +160,12 @@ Code EnvRemove(uint16_t g, uint16_t i) {
   Resize(flat, TextOffset(flat), g_env.lengths[flat], 0);
   uint16_t* at = g_env.lengths + flat;
   std::memmove(at, at + 1, (g_env.slots_used - flat - 1) * sizeof(uint16_t));
+  // The removed slot is empty now: its offset equals the next one's.
+  uint16_t* offset = g_env.offsets.data() + flat;
+  std::memmove(offset, offset + 1, (g_env.slots_used - flat) * sizeof(uint16_t));
   g_env.lengths[--g_env.slots_used] = 0;
   g_env.counts[g] = static_cast<uint16_t>(c - 1);
+  ShiftFirsts(g, -1);
   return err::Ok;
 }
 

@@ -107,11 +107,11 @@ bool PastKeyRange(const ReportState& s) {
 }
 
 // Moves to the next record of the group: 1 read, 0 none, or an error.
-Code ReadNext(ReportState* s, const std::string& condition, const std::string& atend) {
-  if (!atend.empty()) return Holds(s, atend);
+Code ReadNext(ReportState* s, const KeptExpression& condition, const KeptExpression& atend) {
+  if (!atend.source.empty()) return Holds(s, atend);
   if (s->file == 0) return 0;
   AreaMark mark;
-  const Code code = WalkMatching(s->file, moveflag::kNext | kWalkMoveFirst, View(condition),
+  const Code code = WalkMatching(s->file, moveflag::kNext | kWalkMoveFirst, View(condition.source),
                                  View(s->key), nullptr);
   if (code >= err::UserCanceled) return s->status = code;
   return code == 0 ? 1 : 0;
@@ -124,14 +124,15 @@ Code RunDetailGroup(ReportState* s) {
   const size_t d = s->current;
   const ReportLine& line = s->lines[d];
   const LineOptions& o = line.options;
-  const std::string condition = JoinConditions(
-      JoinConditions(Str(EnvGet(slot::kMessagesGroup, kLimitConditionSlot)), s->detail), o.cond);
-  std::string atend = o.atend;
-  if (atend.empty() && SysIntTest(sysvar::UpStat, kUpStatMoves)) atend = kDefaultAtEnd;
-  std::string break_end;  // empty: the default, PastKeyRange
+  const KeptExpression condition = keepExpression(JoinConditions(
+      JoinConditions(Str(EnvGet(slot::kMessagesGroup, kLimitConditionSlot)), s->detail), o.cond));
+  const bool default_atend = o.atend.empty() && SysIntTest(sysvar::UpStat, kUpStatMoves);
+  const KeptExpression atend = keepExpression(default_atend ? kDefaultAtEnd : o.atend);
+  const KeptExpression brk = keepExpression(o.brk);
+  KeptExpression break_end;  // empty: the default, PastKeyRange
   if (!o.brkend.empty()) {
     AreaMark mark;
-    break_end = Str(ReplaceDollar(View(o.brkend), View(s->key)));
+    break_end = keepExpression(Str(ReplaceDollar(View(o.brkend), View(s->key))));
   }
   const int32_t last_row = LastRow(*s, d);
   const int32_t line_step = o.linestep != kNoOption ? o.linestep : s->device->step;
@@ -161,9 +162,9 @@ Code RunDetailGroup(ReportState* s) {
       const Code read = ReadNext(s, condition, atend);
       if (read != 1) break;
     }
-    const Code ends = break_end.empty() ? (PastKeyRange(*s) ? 1 : 0) : Holds(s, break_end);
+    const Code ends = break_end.source.empty() ? (PastKeyRange(*s) ? 1 : 0) : Holds(s, break_end);
     if (ends != 0) break;
-    const bool breaks = printed && !o.brk.empty() && Holds(s, o.brk) == 1;
+    const bool breaks = printed && !brk.source.empty() && Holds(s, brk) == 1;
     if (s->status >= err::UserCanceled) break;
     if (breaks || full || s->target_row >= last_row) {
       // A page that cannot take one record would be followed by such pages

@@ -80,7 +80,7 @@ void ParseBody(TextSlice body, ReportLine* line) {
   const uint16_t slash = FindText(rest, T(" /"), false);
   const TextSlice list = SubText(rest, 0, slash == NotFound ? rest.len : slash);
   for (uint16_t i = 1, n = ListCount(list, ','); i <= n; i++) {
-    line->expressions.push_back(Str(ListItem(list, ',', i)));
+    line->expressions.push_back(keepExpression(Str(ListItem(list, ',', i))));
   }
   if (slash != NotFound) line->options = ParseOptions(SubText(rest, slash + 1, 65535));
 }
@@ -163,7 +163,7 @@ ReportLine parseReportLine(TextSlice text) {
   if (line.row == 0) {
     line.conditional = true;
     const uint16_t tab = FindChar(body, '\t', true);
-    line.condition = Str(SubText(body, 0, tab));
+    line.condition = keepExpression(Str(SubText(body, 0, tab)));
     body = tab == NotFound ? T("") : SubText(body, tab + 1, 65535);
     if (body.empty()) body = T(" ");
   }

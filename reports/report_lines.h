@@ -8,13 +8,15 @@
 // mask of one field), a kind marker (0x17 fixed, 0x18 relative, 0x19
 // detail; written twice: repeated on every page), the comma list of the
 // fields' expressions, and optional line options after " /". A body without
-// a marker is plain text.
+// a marker is plain text. A line's condition and field expressions are kept
+// expressions: scanned once for the run, however many records it prints.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "expr/kept_expression.h"
 #include "foundation/text_slice.h"
 
 namespace rt {
@@ -35,11 +37,12 @@ struct LineOptions {
 struct ReportLine {
   uint16_t row = 0, column = 0;
   bool conditional = false;
-  std::string condition;
+  KeptExpression condition;
   LineKind kind = LineKind::Plain;
   bool repeated = false;
   std::string plain;  // the body of a plain line
-  std::vector<std::string> pieces, expressions;
+  std::vector<std::string> pieces;
+  std::vector<KeptExpression> expressions;
   LineOptions options;
 };
 

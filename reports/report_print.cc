@@ -59,16 +59,16 @@ TextSlice PreparePiece(TextSlice piece) {
 TextSlice FieldText(ReportState* s, const ReportLine& line, size_t n) {
   const std::string& piece_text = line.pieces[n - 1];
   const TextSlice piece = View(piece_text);
-  const std::string empty;
-  const std::string& expression = n <= line.expressions.size() ? line.expressions[n - 1] : empty;
+  const KeptExpression* expression =
+      n <= line.expressions.size() ? &line.expressions[n - 1] : nullptr;
   TextSlice value;
   bool number = false;
-  if (expression.empty()) {
+  if (expression == nullptr || expression->source.empty()) {
     if (line.kind != LineKind::Detail || s->file == 0) return piece;
     value = readField(s->file, static_cast<uint16_t>(n));
     if (value.is_error()) return piece;
   } else {
-    const Code code = evaluate(View(expression));
+    const Code code = evaluate(*expression);
     if (code >= err::FirstError) return piece;
     if (code == 1) {
       value = Top();
@@ -97,9 +97,8 @@ std::string JoinConditions(const std::string& a, const std::string& b) {
   return a + "&&" + b;
 }
 
-Code Holds(ReportState* s, const std::string& condition) {
-  if (condition.empty()) return 1;
-  const Code code = evaluateCondition(View(condition));
+Code Holds(ReportState* s, const KeptExpression& condition) {
+  const Code code = evaluateCondition(condition);
   if (code >= err::UserCanceled) s->status = code;
   return code;
 }

@@ -40,7 +40,8 @@ TextSlice View(const std::string& s) {
 }
 
 struct Conditions {
-  std::string start, record, continuation, detail;
+  KeptExpression start, record, continuation;
+  std::string detail;
   bool default_continuation = false;
 };
 
@@ -100,6 +101,7 @@ Code Pass(ReportState* s) {
 // The record loop: passes while the continuation condition holds.
 Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
   const std::string caller = Str(r.condition);
+  const KeptExpression caller_holds = keepExpression(caller);
   const std::string copies_expression = Str(r.copies);
   const uint16_t progress = ListFind(T(kProgressModes), r.progress, ',');
   uint16_t scan_mode = kScanFirst;
@@ -107,7 +109,7 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
     int16_t copies = copies_expression.empty() ? 0 : evaluateInteger(View(copies_expression));
     if (copies < 0) copies = 0;
     std::string key;
-    if (s->file != 0 && c.record.empty()) {
+    if (s->file != 0 && c.record.source.empty()) {
       if (Code code = Scan(s, caller, scan_mode)) return code;
       key = RecordKey(s->file);
     }
@@ -134,8 +136,8 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
       }
     }
     if ((s->flags & reportflag::kEndOfTable) != 0 &&
-        (c.continuation.empty() || c.default_continuation) &&
-        (s->file == 0 || key == RecordKey(s->file) || Holds(s, caller) == 0)) {
+        (c.continuation.source.empty() || c.default_continuation) &&
+        (s->file == 0 || key == RecordKey(s->file) || Holds(s, caller_holds) == 0)) {
       s->status = 0;
       s->flags = 0;
       scan_mode = kScanAfter;
@@ -144,7 +146,7 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
       }
     }
     if ((s->flags & reportflag::kStop) != 0 || s->status >= err::UserCanceled) return s->status;
-    if (c.continuation.empty()) return 0;
+    if (c.continuation.source.empty()) return 0;
     const Code goes_on = Holds(s, c.continuation);
     if (goes_on != 1) return goes_on >= err::UserCanceled ? goes_on : 0;
   }
@@ -153,13 +155,14 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
 Conditions ReadLimits(const ReportRequest& r, const ReportState& s) {
   Conditions c;
   AreaMark mark;
-  c.start = Str(TrimText(ListItem(r.limits, ',', 1), 3));
-  c.record = Str(TrimText(ListItem(r.limits, ',', 2), 3));
-  c.continuation = Str(TrimText(ListItem(r.limits, ',', 3), 3));
+  c.start = keepExpression(Str(TrimText(ListItem(r.limits, ',', 1), 3)));
+  c.record = keepExpression(Str(TrimText(ListItem(r.limits, ',', 2), 3)));
+  c.continuation = keepExpression(Str(TrimText(ListItem(r.limits, ',', 3), 3)));
   c.detail = JoinConditions(Str(TrimText(ListItem(r.limits, ',', 4), 3)), Str(r.condition));
-  if (c.continuation.empty() && s.file != 0 && fieldNumber(s.file, T("N_LINE")) != NotFound) {
+  if (c.continuation.source.empty() && s.file != 0 &&
+      fieldNumber(s.file, T("N_LINE")) != NotFound) {
     const TextSlice text = FormatText(1024, kLinesContinuation, s.key.c_str());
-    c.continuation = Str(text);
+    c.continuation = keepExpression(Str(text));
     c.default_continuation = true;
   }
   return c;

@@ -35,7 +35,7 @@ struct ReportState {
 std::string JoinConditions(const std::string& a, const std::string& b);
 // The condition's value: 1 true, 0 false, or an error of 122 and above
 // (stored in the state).
-Code Holds(ReportState* s, const std::string& condition);
+Code Holds(ReportState* s, const KeptExpression& condition);
 
 // Moves to the line at `index` or the first after it whose condition holds
 // (wrapping to the first line during an overflow, else setting

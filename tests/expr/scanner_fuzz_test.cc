@@ -11,23 +11,10 @@
 #include "foundation/string_area.h"
 #include "tests/expr/expr_fixture.h"
 #include "tests/expr/expression_mutator.h"
+#include "tests/expr/scanner_seeds.h"
 
 namespace rt {
 namespace {
-
-const char* const kSeeds[] = {
-    "2*(3+4)",
-    "A$=FN$TRIM(FN$PARM(B$;2;59);'FIT')+\"x;y\"",
-    "X#=(A+B*-C)/2!2;Y=X#>=1&&Z<>3||W@@4",
-    "NAME{2}+BALANCE{clients}*{2}",
-    "_ACCEPT#(QTY) + _ACCEPT$( NAME ; 2 )",
-    "T$(I;J)=CHK$('a''b');.datey%15\xF7 3",
-    "((1));(('x'));F(;),G(,)",
-    "'unclosed + (A",
-};
-
-// Bytes the scanner treats specially, weighted against plain letters.
-const char kAlphabet[] = "*/!%\xF7+-(;,:)=><&@|'\"  ${}#._AZaz09\0\x7F\xFF";
 
 bool Known(Code code) {
   return code == 0 || code == err::LoopFailure || code == err::SyntaxError ||
@@ -36,9 +23,12 @@ bool Known(Code code) {
 
 class ScannerFuzzTest : public ExprTest {
  protected:
-  ExpressionMutator mutator{20240611, std::string_view(kAlphabet, sizeof kAlphabet - 1)};
+  ExpressionMutator mutator{20240611,
+                            std::string_view(kScannerAlphabet, sizeof kScannerAlphabet - 1)};
 
-  std::string Mutated() { return mutator.Mutate(kSeeds[mutator.Below(std::size(kSeeds))]); }
+  std::string Mutated() {
+    return mutator.Mutate(kScannerSeeds[mutator.Below(std::size(kScannerSeeds))]);
+  }
 
   // Every walk over one text; gtest failures name the text.
   void Check(const std::string& input) {

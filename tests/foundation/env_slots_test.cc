@@ -1,6 +1,8 @@
 #include "foundation/env_slots.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
@@ -155,6 +157,40 @@ TEST_F(EnvSlotsTest, TextBytesStopBelow61361) {
     EXPECT_EQ(EnvSet(1, c.i, S(std::string(c.len, 'c'))), c.code) << c.i << " " << c.len;
   }
   EXPECT_EQ(Get(1, 0), big);
+}
+
+// Random sets, removes and pops over a few neighbouring groups, checked
+// against a plain model after each step: every slot of every group must
+// read back, whichever slots before it grew, shrank, came or went.
+TEST_F(EnvSlotsTest, SlotsReadBackThroughRandomChanges) {
+  constexpr uint16_t kFirst = 10, kGroups = 6;
+  std::vector<std::vector<std::string>> model(kGroups);
+  std::mt19937 random(25);
+  for (int step = 0; step < 3000; step++) {
+    const uint16_t k = static_cast<uint16_t>(random() % kGroups), g = kFirst + k;
+    std::vector<std::string>& slots = model[k];
+    const uint32_t op = random() % 8;
+    if (op < 5) {
+      const uint16_t i = static_cast<uint16_t>(random() % (slots.size() + 3));
+      const std::string text(random() % 12, static_cast<char>('a' + step % 26));
+      ASSERT_EQ(EnvSet(g, i, S(text)), 0);
+      if (i >= slots.size()) slots.resize(i + 1u);
+      slots[i] = text;
+    } else if (op < 7 && !slots.empty()) {
+      const uint16_t i = static_cast<uint16_t>(random() % slots.size());
+      ASSERT_EQ(EnvRemove(g, i), 0);
+      slots.erase(slots.begin() + i);
+    } else if (!slots.empty()) {
+      ASSERT_EQ(EnvPop(g), 0);
+      slots.pop_back();
+    }
+    for (uint16_t m = 0; m < kGroups; m++) {
+      ASSERT_EQ(EnvCount(kFirst + m), model[m].size()) << "step " << step;
+      for (uint16_t i = 0; i < model[m].size(); i++) {
+        ASSERT_EQ(Get(kFirst + m, i), model[m][i]) << "step " << step << " slot " << m << "," << i;
+      }
+    }
+  }
 }
 
 }  // namespace
