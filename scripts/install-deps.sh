@@ -3,7 +3,7 @@
 # when everything is already there.
 set -eu
 
-packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libncurses-dev tmux libedit-dev liblua5.4-dev"
+packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libncurses-dev tmux libedit-dev liblua5.4-dev libpq-dev postgresql"
 
 missing=""
 for p in $packages; do
