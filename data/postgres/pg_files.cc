@@ -557,19 +557,21 @@ Code PgDeleteRecord(uint16_t file, uint16_t flags) {
   std::string working = Buffer(file, buffer::kWorking);
   const std::string as_read = Buffer(file, buffer::kAsRead);
   const pg::Table& t = f->table;
+  // The free list keeps the record as a native file would: buffer 1 marked deleted.
+  working[0] = kDeletedRecordMark;
   const std::string sql = "WITH d AS (DELETE FROM " + t.name + " WHERE recno = $1 AND " + t.record +
                           " = $2 RETURNING recno) INSERT INTO " + pg::companion(t, "free") +
-                          " (recno) SELECT recno FROM d";
+                          " (recno, record) SELECT recno, $3 FROM d";
   const std::string r = pg::int8(f->current);
   Result result;
-  if (Code failed =
-          pg::runPrepared(Named(*f, "delete"), sql,
-                          {{r.data(), 8}, {as_read.data(), static_cast<int>(as_read.size())}},
-                          "deleting from " + t.bare, &result)) {
+  if (Code failed = pg::runPrepared(Named(*f, "delete"), sql,
+                                    {{r.data(), 8},
+                                     {as_read.data(), static_cast<int>(as_read.size())},
+                                     {working.data(), static_cast<int>(working.size())}},
+                                    "deleting from " + t.bare, &result)) {
     return failed;
   }
   if (pg::changedRows(result) == 0) return Store(*f, filestatus::kConcurrentChange);
-  working[0] = kDeletedRecordMark;
   setBuffer(file, buffer::kWorking, Slice(working));
   f->current = kNoRecord;
   // The position goes to the entry that followed.

@@ -41,8 +41,10 @@ void AppendBytes(std::string& line, const char* bytes, size_t length) {
   }
 }
 
-Code CopyFailure(PGconn* conn, const std::string& what) {
-  const std::string text = what + ": " + PQerrorMessage(conn);
+Code CopyFailure(PGconn* conn, const std::string& what, const PGresult* result = nullptr) {
+  std::string text = what + ": " + (result != nullptr ? PQresultErrorMessage(result) : "");
+  if (result == nullptr || text.size() == what.size() + 2) text += PQerrorMessage(conn);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
   SetErrorText(err::SqlError, MakeText(text.data(), static_cast<uint32_t>(text.size())), false);
   LatchError(1, mod::SqlExec, err::SqlError, err::SqlError);
   return err::SqlError;
@@ -61,7 +63,8 @@ Code EndCopy(PGconn* conn, const std::string& what) {
   Result result(PQgetResult(conn));
   const bool ok = PQresultStatus(result.res) == PGRES_COMMAND_OK;
   while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
-  return ok ? err::Ok : CopyFailure(conn, what);
+  if (!ok) return CopyFailure(conn, what, result.res);
+  return err::Ok;
 }
 
 // Copies the live records, each with its stamp per key: its place in that
@@ -77,12 +80,12 @@ Code CopyRecords(const Table& t, const IndexImage& image, Progress progress, uin
   std::string stamp_columns;
   for (uint16_t k = 1; k <= t.keys; k++) stamp_columns += ", s" + std::to_string(k);
   const std::string what = "copying " + t.bare;
+  PGconn* conn;
   if (Code code =
-          run("COPY " + t.name + " (recno, " + t.columns + stamp_columns + ") FROM STDIN", what)) {
+          beginCopy("COPY " + t.name + " (recno, " + t.columns + stamp_columns + ") FROM STDIN",
+                    what, &conn)) {
     return code;
   }
-  PGconn* conn;
-  if (Code code = connect(&conn, what)) return code;
   std::vector<uint32_t> in_order(image.arrays.begin(), image.arrays.begin() + live);
   std::sort(in_order.begin(), in_order.end());
   std::string lines;
@@ -106,10 +109,22 @@ Code CopyRecords(const Table& t, const IndexImage& image, Progress progress, uin
   if (Code code = SendCopy(conn, lines, what)) return code;
   if (Code code = EndCopy(conn, what)) return code;
   *count = copied;
-  std::string sql;
-  for (uint32_t r : image.free) {
-    sql += "INSERT INTO " + companion(t, "free") + " (recno) VALUES (" + std::to_string(r) + ");";
+  // The free list, with each deleted record's bytes.
+  if (Code code =
+          beginCopy("COPY " + companion(t, "free") + " (recno, record) FROM STDIN", what, &conn)) {
+    return code;
   }
+  lines.clear();
+  for (uint32_t r : image.free) {
+    if (Code code = native.readRecord(t.file, r, buffer::kWorking)) return code;
+    const TextSlice record = recordBuffer(t.file, buffer::kWorking);
+    lines += std::to_string(r) + '\t';
+    AppendBytes(lines, record.ptr, record.len);
+    lines += '\n';
+  }
+  if (Code code = SendCopy(conn, lines, what)) return code;
+  if (Code code = EndCopy(conn, what)) return code;
+  std::string sql;
   sql += "SELECT setval('" + companion(t, "recno") + "', " + std::to_string(records) +
          ", false);SELECT setval('" + companion(t, "stamp") + "', " + std::to_string(live) +
          ", false);";
@@ -162,8 +177,8 @@ Code importFile(uint16_t file, uint64_t* count) {
     return code;
   }
   if (Code code = runPrepared("import-free/" + t.bare,
-                              "SELECT recno FROM " + companion(t, "free") + " ORDER BY seq", {},
-                              what, &free_rows)) {
+                              "SELECT recno, record FROM " + companion(t, "free") + " ORDER BY seq",
+                              {}, what, &free_rows)) {
     return code;
   }
   std::vector<std::vector<uint32_t>> orders(t.keys);
@@ -201,18 +216,28 @@ Code importFile(uint16_t file, uint64_t* count) {
     std::copy_n(PQgetvalue(rows.res, i, 1), length, data.begin() + size_t{r} * length);
     live[r] = 1;
   }
+  // A deleted record keeps the bytes the free list holds for it.
+  for (int i = 0; i < free_rows.rows(); i++) {
+    const auto r = static_cast<uint32_t>(int8At(free_rows.res, i, 0));
+    if (!live[r] && PQgetlength(free_rows.res, i, 1) == length) {
+      std::copy_n(PQgetvalue(free_rows.res, i, 1), length, data.begin() + size_t{r} * length);
+    }
+  }
   std::vector<uint32_t> listed(free);
   std::sort(listed.begin(), listed.end());
   std::vector<uint32_t> unlisted;
   for (uint32_t r = 0; r < records; r++) {
     if (live[r]) continue;
-    data[size_t{r} * length] = kDeletedRecordMark;
+    data[size_t{r} * length] = kDeletedRecordMark;  // already so when the free list held it
     if (!std::binary_search(listed.begin(), listed.end(), r)) unlisted.push_back(r);
   }
   free.insert(free.begin(), unlisted.begin(), unlisted.end());
   const FileBackend& native = nativeFileBackend();
   if (Code code = native.closeFile(file)) return code;
   const std::string data_path = PathOf(file, kKindData);
+  // An empty table makes no file that did not exist: native files are made
+  // when first opened.
+  if (records == 0 && !platform::StatFile(data_path)) return err::Ok;
   platform::RemoveFile(data_path);
   if (Code code = native.openFile(file, fileopen::kDataOnly)) return code;
   Code code = err::Ok;

@@ -20,7 +20,8 @@ using Progress = void (*)(uint16_t file, uint64_t records);
 Code exportFile(uint16_t file, Progress progress, uint64_t* count);
 // Writes the file's native data and index files anew from its table: each
 // row at its record number, numbers without a row as deleted records (on
-// the free list). Gives the count of records.
+// the free list). An empty table leaves a missing data file missing. Gives
+// the count of records.
 Code importFile(uint16_t file, uint64_t* count);
 
 }  // namespace rt::pg

@@ -189,6 +189,13 @@ void rollbackWork() {
   g_work_lost = false;
 }
 
+Code beginCopy(const std::string& sql, const std::string& what, PGconn** conn) {
+  if (Code code = connect(conn, what)) return code;
+  Result result(PQexec(*conn, sql.c_str()));
+  if (PQresultStatus(result.res) != PGRES_COPY_IN) return ExecFailure(what, result.res);
+  return err::Ok;
+}
+
 int changedRows(const Result& result) {
   return std::atoi(PQcmdTuples(result.res));
 }

@@ -67,6 +67,8 @@ Code run(const std::string& sql, const std::string& what, Result* out = nullptr)
 // with binary parameters and binary results.
 Code runPrepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                  const std::string& what, Result* out);
+// Starts a COPY ... FROM STDIN; the data goes to the connection given.
+Code beginCopy(const std::string& sql, const std::string& what, PGconn** conn);
 // The rows a statement changed.
 int changedRows(const Result& result);
 

@@ -129,7 +129,7 @@ std::string tableDefinition(const Table& table) {
            " (k" + n + ", s" + n + ");";
   }
   sql += "CREATE TABLE IF NOT EXISTS " + companion(table, "free") +
-         " (seq bigserial PRIMARY KEY, recno bigint NOT NULL);";
+         " (seq bigserial PRIMARY KEY, recno bigint NOT NULL, record bytea);";
   sql += "CREATE SEQUENCE IF NOT EXISTS " + companion(table, "recno") + " MINVALUE 0 START 0;";
   sql += "CREATE SEQUENCE IF NOT EXISTS " + companion(table, "stamp") + " MINVALUE 0 START 0;";
   return sql;

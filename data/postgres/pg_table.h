@@ -8,7 +8,8 @@
 // that key (as the native index does); an index per key on (k<k>, s<k>).
 // Bytea compares byte by byte, whatever the database's encoding, so the
 // order is the native files' order. Beside it, "<table>__free" lists the
-// numbers of deleted records (reused most recent first) and the sequences
+// numbers of deleted records (reused most recent first) with the bytes a
+// native file keeps for them (the record marked deleted), and the sequences
 // "<table>__recno" (next new record number) and "<table>__stamp".
 #pragma once
 
