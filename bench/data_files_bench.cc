@@ -36,6 +36,7 @@
 #include "data/file_backend.h"
 #include "data/postgres/postgres_backend.h"
 #include "data/record_buffers.h"
+#include "foundation/env_slots.h"
 #include "foundation/memory.h"
 #include "foundation/string_area.h"
 #include "paths/file_system.h"
@@ -180,6 +181,11 @@ void PostgresSetUp() {
   Check(rt::postgresFileBackend().openFile(kFile, 0) == 0, "server open");
 }
 
+std::string ErrorText() {
+  const rt::TextSlice text = rt::EnvGet(rt::slot::kMessagesGroup, rt::slot::kErrorText);
+  return text.is_error() ? std::string() : std::string(text.ptr, text.len);
+}
+
 void EnginePhase(const rt::FileBackend& engine, Phase phase) {
   switch (phase) {
     case kInsert:
@@ -223,7 +229,10 @@ void EnginePhase(const rt::FileBackend& engine, Phase phase) {
       break;
     case kReopen:
       Check(engine.closeFile(kFile) == 0, "close");
-      Check(engine.openFile(kFile, 0) == 0, "reopen");
+      if (rt::Code code = engine.openFile(kFile, 0)) {
+        std::fprintf(stderr, "bench: reopen: %u %s\n", code, ErrorText().c_str());
+        std::exit(1);
+      }
       break;
     case kPhases:
       break;

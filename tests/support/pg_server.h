@@ -10,8 +10,10 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +39,28 @@ inline std::string ServerBin() {
   return bin;
 }
 
+// Closes every descriptor from 3 on but `keep`: a descriptor of the test
+// (a data file's lock) must not live on in the server or the guard.
+inline void CloseInherited(int keep) {
+  const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+  for (int fd = 3; fd < most; fd++) {
+    if (fd != keep) close(fd);
+  }
+}
+
+// std::system with the test's descriptors closed; the command's status.
+inline int Run(const std::string& command) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    CloseInherited(-1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  if (pid > 0) waitpid(pid, &status, 0);
+  return status;
+}
+
 // Stops the server and removes the folder once the write end of `pipe_fd`
 // closes: when the test process has ended.
 inline void StartGuard(const std::string& stop_command) {
@@ -48,11 +72,11 @@ inline void StartGuard(const std::string& stop_command) {
     signal(SIGINT, SIG_IGN);
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
-    close(fds[1]);
+    CloseInherited(fds[0]);
     char byte;
     while (read(fds[0], &byte, 1) > 0) {
     }
-    _exit(std::system(stop_command.c_str()) == 0 ? 0 : 1);
+    _exit(Run(stop_command) == 0 ? 0 : 1);
   }
   close(fds[0]);
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // held by this process alone
@@ -90,8 +114,7 @@ inline PgServer Start() {
                             " -c listen_addresses='' -F -c full_page_writes=off\" start";
   const std::string make_db = as_user + bin + "createdb -h " + dir +
                               " -U postgres corvane_test >>" + dir + "/initdb.log 2>&1";
-  if (std::system(init.c_str()) != 0 || std::system(start.c_str()) != 0 ||
-      std::system(make_db.c_str()) != 0) {
+  if (Run(init) != 0 || Run(start) != 0 || Run(make_db) != 0) {
     server.error = "the private server did not start (see " + dir + ")";
     return server;
   }
