@@ -287,6 +287,14 @@ std::string Returning(const PgFile& f) {
   return sql;
 }
 
+// After Returning: whether another record held the new record's current-key
+// text (the statement's snapshot does not hold the new row).
+std::string Repeats(const PgFile& f) {
+  const std::string k = "k" + std::to_string(f.current_key);
+  return ", EXISTS (SELECT 1 FROM " + f.table.name + " o WHERE o." + k + " = " + f.table.name +
+         "." + k + ")";
+}
+
 Code ExclusiveLock(PgFile& f, bool take) {
   const std::string sql = std::string("SELECT ") +
                           (take ? "pg_try_advisory_lock" : "pg_advisory_unlock") +
@@ -479,10 +487,11 @@ Code PgInsertRecord(uint16_t file) {
       pg::companion(t, "free") + " WHERE seq = (SELECT max(seq) FROM " + pg::companion(t, "free") +
       ") RETURNING recno) INSERT INTO " + t.name + " (recno, " + t.columns + stamps +
       ") SELECT COALESCE((SELECT recno FROM fr), nextval('" + pg::companion(t, "recno") + "'))" +
-      values + stamp_values + " FROM st" + Returning(*f);
+      values + stamp_values + " FROM st" + Returning(*f) + Repeats(*f);
   Result result;
-  if (Code failed = pg::runPrepared(Named(*f, "insert"), sql, FieldParams(file, working),
-                                    "inserting into " + t.bare, &result)) {
+  if (Code failed =
+          pg::runPrepared(Named(*f, "insert" + std::to_string(f->current_key)), sql,
+                          FieldParams(file, working), "inserting into " + t.bare, &result)) {
     return failed;
   }
   const auto recno = static_cast<uint32_t>(pg::int8At(result.res, 0, 0));
@@ -491,18 +500,9 @@ Code PgInsertRecord(uint16_t file) {
   Place(*f, Entry{KeyText(file, k, working), StampOf(*f, result), recno, working});
   f->current = recno;
   f->status = filestatus::kFound;
+  const bool repeated = *PQgetvalue(result.res, 0, f->table.keys + 1) != 0;
   if (fieldNumber(file, T(kLineField)) != kNoField) return f->status;
-  const std::string n = std::to_string(k);
-  const std::string r = pg::int8(recno);
-  Result repeat;
-  if (Code failed = pg::runPrepared(
-          Named(*f, "repeat" + n),
-          "SELECT 1 FROM " + t.name + " WHERE k" + n + " = $1 AND recno <> $2 LIMIT 1",
-          {{f->cursor.value.data(), static_cast<int>(f->cursor.value.size())}, {r.data(), 8}},
-          "reading " + t.bare, &repeat)) {
-    return failed;
-  }
-  if (repeat.rows() > 0) f->status = filestatus::kRepeatedKey;
+  if (repeated) f->status = filestatus::kRepeatedKey;
   return f->status;
 }
 
