@@ -97,6 +97,19 @@ TEST_P(MigrationTest, ServerCommandsNeedHostAndDatabaseTogether) {
   EXPECT_EQ(check.exit_code, 2);
 }
 
+TEST_P(MigrationTest, StartUpWithAnUnreachableServerGives162NamingTheHost) {
+  SampleWithData();
+  const testsupport::RunResult r = testsupport::RunProgram(
+      CORVANE_BIN, root_,
+      {"/DPATH:" + At("app"), "/HOST:" + root_, "/DATABASE:nothing", "/PASSW:secret-word",
+       "/RUN:Report X.TXT,CUSTLIST.RPT,/FILE=CLIENTS"},
+      {{"CORVANE_UI", "headless"}, {"CORVANE_INPUT", "/dev/null"}});
+  EXPECT_EQ(r.exit_code, err::SqlError) << r.out << r.err;
+  EXPECT_NE(r.err.find("SQL Connection Fail"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(root_), std::string::npos) << r.err;
+  EXPECT_EQ((r.out + r.err).find("secret-word"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, MigrationTest, ::testing::Values("postgres"), BackendName);
 
 }  // namespace
