@@ -1,6 +1,10 @@
 // The data file engine against SQLite on the same work: 100,000 records of
 // 120 bytes with a unique key and a key of many equal values, both on files
-// in one folder, phase by phase in one run.
+// in one folder, phase by phase in one run; and the same engine calls on
+// the PostgreSQL back end, on a private server on this machine reached
+// through its Unix socket (started for the run, fsync off like the others:
+// neither the native files nor SQLite here sync). On the server every
+// insert, update and delete is its own transaction.
 //
 // SQLite runs at its best, not at its defaults: prepared statements, one
 // transaction per phase, synchronous=OFF (the engine does not sync either),
@@ -29,10 +33,14 @@
 #include "bench/sqlite_peer.h"
 #include "data/data_files.h"
 #include "data/dictionary.h"
+#include "data/file_backend.h"
+#include "data/postgres/postgres_backend.h"
 #include "data/record_buffers.h"
+#include "foundation/env_slots.h"
 #include "foundation/memory.h"
 #include "foundation/string_area.h"
 #include "paths/file_system.h"
+#include "tests/support/pg_server.h"
 
 namespace {
 
@@ -87,10 +95,12 @@ struct Work {
   std::vector<std::string> new_groups;         // per update
 };
 
+enum Engine { kCorvane, kPostgres, kSqlite, kEngines };
+const char* const kEngineNames[kEngines] = {"corvane", "postgres", "sqlite"};
+
 struct Results {
-  double seconds[2][kPhases] = {};
-  size_t peak[2] = {};
-  uint64_t file_bytes[2] = {};
+  double seconds[kEngines][kPhases] = {};
+  size_t peak[kEngines] = {};
 };
 
 Work g_work;
@@ -154,28 +164,47 @@ void CorvaneSetUp() {
   Check(rt::MemoryInit() == 0, "memory set-up");
   rt::AreaMark mark;
   Check(rt::loadDictionary(rt::CurrentFolder(), rt::T("BN")) == 0, "dictionary");
-  Check(rt::openFile(kFile, 0) == 0, "open");
+  Check(rt::nativeFileBackend().openFile(kFile, 0) == 0, "open");
 }
 
-void CorvanePhase(Phase phase) {
+// The same file on the server, through the back end's own operations (the
+// native file stays open beside it).
+void PostgresSetUp() {
+  const testsupport::PgServer& server = testsupport::PrivatePgServer();
+  if (!server.skip_reason.empty() || !server.error.empty()) {
+    std::fprintf(stderr, "bench: no database server: %s%s\n", server.skip_reason.c_str(),
+                 server.error.c_str());
+    std::exit(1);
+  }
+  Check(rt::pg::connectTo({server.socket_dir, server.database, "postgres", ""}) == 0,
+        "server connection");
+  Check(rt::postgresFileBackend().openFile(kFile, 0) == 0, "server open");
+}
+
+std::string ErrorText() {
+  const rt::TextSlice text = rt::EnvGet(rt::slot::kMessagesGroup, rt::slot::kErrorText);
+  return text.is_error() ? std::string() : std::string(text.ptr, text.len);
+}
+
+void EnginePhase(const rt::FileBackend& engine, Phase phase) {
   switch (phase) {
     case kInsert:
       for (const std::string& record : g_work.records) {
         rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
-        Check(rt::insertRecord(kFile) == 0, "insert");
+        Check(engine.insertRecord(kFile) == 0, "insert");
       }
       break;
     case kLookup:
       for (int r : g_work.lookups) {
-        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "lookup");
+        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "lookup");
         benchmark::DoNotOptimize(rt::recordBuffer(kFile, rt::buffer::kWorking).ptr[kCodeWidth]);
       }
       break;
     case kScan: {
       int count = 0;
-      rt::setCurrentKey(kFile, 2);
-      for (rt::Code s = rt::moveTo(kFile, rt::moveflag::kTop); s == 0;
-           s = rt::moveTo(kFile, rt::moveflag::kNext)) {
+      engine.setCurrentKey(kFile, 2);
+      for (rt::Code s = engine.moveTo(kFile, rt::moveflag::kTop); s == 0;
+           s = engine.moveTo(kFile, rt::moveflag::kNext)) {
         benchmark::DoNotOptimize(rt::recordBuffer(kFile, rt::buffer::kWorking).ptr[0]);
         count++;
       }
@@ -185,22 +214,25 @@ void CorvanePhase(Phase phase) {
     case kUpdate:
       for (int i = 0; i < kUpdates; i++) {
         const int r = g_work.updates[i];
-        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "update's lookup");
+        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "update's lookup");
         std::string record = g_work.records[r];
         record.replace(kCodeWidth, kGroupWidth, g_work.new_groups[i]);
         rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
-        Check(rt::updateRecord(kFile) == 0, "update");
+        Check(engine.updateRecord(kFile) == 0, "update");
       }
       break;
     case kDelete:
       for (int r : g_work.deletes) {
-        Check(rt::readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "delete's lookup");
-        Check(rt::deleteRecord(kFile, 0) == 0, "delete");
+        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "delete's lookup");
+        Check(engine.deleteRecord(kFile, 0) == 0, "delete");
       }
       break;
     case kReopen:
-      Check(rt::closeFile(kFile) == 0, "close");
-      Check(rt::openFile(kFile, 0) == 0, "reopen");
+      Check(engine.closeFile(kFile) == 0, "close");
+      if (rt::Code code = engine.openFile(kFile, 0)) {
+        std::fprintf(stderr, "bench: reopen: %u %s\n", code, ErrorText().c_str());
+        std::exit(1);
+      }
       break;
     case kPhases:
       break;
@@ -321,7 +353,6 @@ void SqlitePhase(Phase phase) {
 
 // ---- The run ----
 
-enum Engine { kCorvane, kSqlite };
 size_t g_corvane_base = 0;
 
 void RunPhase(benchmark::State& state, Engine engine, Phase phase) {
@@ -330,7 +361,11 @@ void RunPhase(benchmark::State& state, Engine engine, Phase phase) {
     if (engine == kSqlite) sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 1);
     g_heap_peak = g_heap;
     auto start = std::chrono::steady_clock::now();
-    engine == kCorvane ? CorvanePhase(phase) : SqlitePhase(phase);
+    if (engine == kSqlite) {
+      SqlitePhase(phase);
+    } else {
+      EnginePhase(engine == kCorvane ? rt::nativeFileBackend() : rt::postgresFileBackend(), phase);
+    }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
@@ -339,18 +374,31 @@ void RunPhase(benchmark::State& state, Engine engine, Phase phase) {
       sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 0);
       g_results.peak[kSqlite] = std::max(g_results.peak[kSqlite], size_t(high));
     } else {
-      g_results.peak[kCorvane] = std::max(g_results.peak[kCorvane], g_heap_peak - g_corvane_base);
+      g_results.peak[engine] = std::max(g_results.peak[engine], g_heap_peak - g_corvane_base);
     }
   }
 }
 
+// Operations a second on the server for the phases that have a target.
+void ReportServerRates() {
+  const double* t = g_results.seconds[kPostgres];
+  std::printf("\n%-16s %14s %14s\n", "on the server", "per second", "target");
+  std::printf("%-16s %14.0f %14s\n", "scan by key 2", kRecords / t[kScan], "> 200000");
+  std::printf("%-16s %14.0f %14s\n", "lookup", kLookups / t[kLookup], "> 20000");
+  std::printf("%-16s %14.0f %14s\n", "insert (saves)", kRecords / t[kInsert], "> 5000");
+}
+
 void Report() {
-  std::printf("\n%-16s %12s %12s %10s\n", "phase", "corvane ms", "sqlite ms", "sqlite/us");
+  std::printf("\n%-16s %12s %12s %12s %12s %12s\n", "phase", "corvane ms", "postgres ms",
+              "sqlite ms", "postgres/us", "sqlite/us");
   for (int p = 0; p < kPhases; p++) {
     double ours = g_results.seconds[kCorvane][p] * 1e3;
+    double server = g_results.seconds[kPostgres][p] * 1e3;
     double theirs = g_results.seconds[kSqlite][p] * 1e3;
-    std::printf("%-16s %12.2f %12.2f %9.1fx\n", kPhaseNames[p], ours, theirs, theirs / ours);
+    std::printf("%-16s %12.2f %12.2f %12.2f %11.1fx %11.1fx\n", kPhaseNames[p], ours, server,
+                theirs, server / ours, theirs / ours);
   }
+  ReportServerRates();
   const uint64_t ours_files = FileBytes("bench.FD") + FileBytes("bench.DIR");
   const uint64_t theirs_files = FileBytes("bench.db");
   std::printf("\n%-16s %12s %12s\n", "", "corvane", "sqlite");
@@ -371,12 +419,12 @@ int main(int argc, char** argv) {
   g_folder = folder;
   MakeWork();
   CorvaneSetUp();
+  PostgresSetUp();
   SqliteSetUp();
   g_corvane_base = g_heap;
   for (int p = 0; p < kPhases; p++) {
-    for (Engine engine : {kCorvane, kSqlite}) {
-      std::string name =
-          std::string(kPhaseNames[p]) + (engine == kCorvane ? "/corvane" : "/sqlite");
+    for (Engine engine : {kCorvane, kPostgres, kSqlite}) {
+      std::string name = std::string(kPhaseNames[p]) + "/" + kEngineNames[engine];
       benchmark::RegisterBenchmark(
           name.c_str(), [engine, p](benchmark::State& state) { RunPhase(state, engine, Phase(p)); })
           ->Iterations(1)
@@ -388,7 +436,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Report();
-  rt::closeAllFiles();
+  rt::nativeFileBackend().closeAllFiles();
+  rt::postgresFileBackend().closeAllFiles();
+  rt::pg::disconnect();
   sqlite3_close(g_db);
   rt::MemoryShutdown();
   std::system(("rm -rf '" + g_folder + "'").c_str());

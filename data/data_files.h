@@ -22,6 +22,9 @@
 // on inserts, updates and deletes give 130 until the file is closed;
 // rebuildIndex (index_check.h) makes a sound index from the data file.
 //
+// The operations go to the back end in use (file_backend.h): native files,
+// as described here, unless the program picked another.
+//
 // Between processes, one opening at a time may write a file: an opening for
 // writing, or an exclusive one, locks the data file until it is closed or
 // its process ends, and any other such opening is refused (175). A
@@ -41,6 +44,9 @@ inline constexpr Code kNotFound = 1;   // positioned on the next greater key
 inline constexpr Code kEndOfFile = 2;  // no record there
 inline constexpr Code kCleared = 3;    // buffers cleared, no record
 inline constexpr Code kRepeatedKey = 6;
+// An update or delete found the record changed or deleted by another
+// operator since it was read: nothing was written.
+inline constexpr Code kConcurrentChange = 7;
 }  // namespace filestatus
 
 namespace fileopen {
@@ -174,5 +180,22 @@ uint16_t currentKeyNumber(uint16_t file);
 // Makes `key` current (kCurrentKeyNumber keeps it); the position follows the
 // current record into that key's order. 168 for a bad key.
 Code setCurrentKey(uint16_t file, uint16_t key);
+// The status of the file's last read, move or change (kEndOfFile before any);
+// 141 for a number that is not a file.
+Code lastStatus(uint16_t file);
+// The count of live records of a file open with its index; false for a file
+// not open so.
+bool liveRecords(uint16_t file, uint32_t* count);
+
+// ---- Units of work ----
+
+// Changes made between beginFileWork and endFileWork are one unit: where
+// the back end can (a database server), endFileWork(false), or any failure
+// inside, takes back every change of the unit, and others see none of it
+// until endFileWork(true). Units nest; only the outermost one counts.
+// Native files write at once and keep what was written. Both give the back
+// end's error (162 on a database server) or 0.
+Code beginFileWork();
+Code endFileWork(bool keep);
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include "data/data_file_state.h"
 #include "data/data_files.h"
 #include "data/index_image.h"
+#include "data/native_files.h"
 #include "data/record_buffers.h"
 #include "data/streams.h"
 #include "foundation/error_latch.h"
@@ -258,6 +259,8 @@ Code TakeLockFile(uint16_t file, DataFile& d) {
 
 }  // namespace
 
+namespace native {
+
 Code openFile(uint16_t file, uint16_t flags) {
   if (flags & fileopen::kMakeCurrent) setCurrentFile(file);
   if (Code code = checkField(file, kNoFieldCheck)) return code;
@@ -335,4 +338,5 @@ Code closeAllFiles() {
   return first;
 }
 
+}  // namespace native
 }  // namespace rt

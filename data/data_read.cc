@@ -4,6 +4,7 @@
 
 #include "data/data_file_state.h"
 #include "data/data_files.h"
+#include "data/native_files.h"
 #include "data/record_buffers.h"
 
 namespace rt {
@@ -22,6 +23,8 @@ Code Store(DataFile& d, Code status) {
 }
 
 }  // namespace
+
+namespace native {
 
 Code readByKey(uint16_t file, uint16_t key, TextSlice text, uint16_t flags) {
   Code code;
@@ -124,12 +127,21 @@ Code prefixCheck(uint16_t file, uint16_t flags, TextSlice prefix) {
   return past ? filestatus::kEndOfFile : d->status;
 }
 
-Code moveAndCheck(uint16_t file, uint16_t flags, TextSlice prefix) {
-  Code status = moveTo(file, flags);
-  if (status >= err::FirstError) return status;
-  status = prefixCheck(file, flags, prefix);
-  if (status >= err::FirstError) return status;
-  return Store(*fileState(file), status);
+Code lastStatus(uint16_t file) {
+  const DataFile* d = fileState(file);
+  return d == nullptr ? err::InternalError : d->status;
+}
+
+void storeStatus(uint16_t file, Code status) {
+  DataFile* d = fileState(file);
+  if (d != nullptr) d->status = status;
+}
+
+bool liveRecords(uint16_t file, uint32_t* count) {
+  const DataFile* d = fileState(file);
+  if (d == nullptr || d->stream < 0 || !d->indexed) return false;
+  *count = liveCount(*d);
+  return true;
 }
 
 Code readRecord(uint16_t file, uint32_t record, uint16_t which) {
@@ -185,4 +197,5 @@ Code setCurrentKey(uint16_t file, uint16_t key) {
   return d->read_fault;
 }
 
+}  // namespace native
 }  // namespace rt

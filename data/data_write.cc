@@ -7,6 +7,7 @@
 
 #include "data/data_file_state.h"
 #include "data/data_files.h"
+#include "data/native_files.h"
 #include "data/record_buffers.h"
 #include "foundation/text.h"
 
@@ -73,6 +74,8 @@ Code NoCurrentRecord(DataFile& d) {
 }
 
 }  // namespace
+
+namespace native {
 
 Code insertRecord(uint16_t file) {
   Code code;
@@ -183,9 +186,10 @@ Code deleteRecord(uint16_t file, uint16_t flags) {
   d->position = at[d->current_key - 1];
   d->status = filestatus::kFound;
   if (!(flags & kDeleteReadNext)) return d->status;
-  return readByKey(file, kCurrentKeyNumber,
-                   MakeText(followed.data(), static_cast<uint32_t>(followed.size())),
-                   findflag::kNextGreater);
+  return native::readByKey(file, kCurrentKeyNumber,
+                           MakeText(followed.data(), static_cast<uint32_t>(followed.size())),
+                           findflag::kNextGreater);
 }
 
+}  // namespace native
 }  // namespace rt

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "data/data_file_state.h"
+#include "data/native_files.h"
 #include "data/record_buffers.h"
 
 namespace rt {
+
+namespace native {
 
 Code SavePlace(uint16_t file, FilePlace* place) {
   Code code;
@@ -34,4 +37,5 @@ void RestorePlace(uint16_t file, const FilePlace& place) {
             MakeText(place.buffers.data(), static_cast<uint32_t>(place.buffers.size())));
 }
 
+}  // namespace native
 }  // namespace rt

@@ -16,6 +16,10 @@ struct FilePlace {
   uint32_t position = 0;
   uint32_t current = 0;
   std::string buffers;  // the pair, buffer 1 first
+  // Where a back end that places by key keeps the position: the entry's key
+  // text and stamp (position holds its record number); empty past the end.
+  std::string point;
+  int64_t stamp = 0;
 };
 
 // Keeps the open file's place; the engine's error for a file that is not

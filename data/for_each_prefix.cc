@@ -1,6 +1,7 @@
 // Walking the records under a key prefix, updating each after its handler.
-#include "data/data_file_state.h"
 #include "data/data_files.h"
+#include "data/dictionary.h"
+#include "data/file_backend.h"
 #include "data/file_place.h"
 #include "data/record_buffers.h"
 #include "foundation/system_variable_numbers.h"
@@ -14,17 +15,17 @@ namespace {
 // run the record was made for it.
 constexpr int16_t kRelResInserted = 4;
 
-Code Walk(uint16_t file, DataFile& d, TextSlice text, uint16_t flags, PrefixHandler handler,
+Code Walk(uint16_t file, uint16_t key, TextSlice text, uint16_t flags, PrefixHandler handler,
           void* argument) {
-  Code status = readByKey(file, d.current_key, text, 0);
+  Code status = readByKey(file, key, text, 0);
   if (status >= err::FirstError) return status;
   if (status != filestatus::kFound && (flags & kInsertMissing)) {
     clearBuffers(file, 1);
-    if (Code code = setKeyFields(file, d.current_key, text)) return code;
+    if (Code code = setKeyFields(file, key, text)) return code;
     status = insertRecord(file);
     if (status >= err::FirstError) return status;
     SysIntSet(sysvar::RelRes, kRelResInserted);
-    d.status = filestatus::kFound;
+    fileBackend().storeStatus(file, filestatus::kFound);
   }
   for (;;) {
     status = prefixCheck(file, 0, text);
@@ -44,9 +45,7 @@ Code forEachPrefix(uint16_t file, uint16_t key, TextSlice text, uint16_t flags,
   FilePlace saved;
   if (Code code = SavePlace(file, &saved)) return code;
   if (Code bad = checkKey(file, key)) return bad;
-  DataFile& d = *fileState(file);
-  d.current_key = key;
-  const Code code = Walk(file, d, text, flags, handler, argument);
+  const Code code = Walk(file, key, text, flags, handler, argument);
   RestorePlace(file, saved);
   return code;
 }

@@ -1,7 +1,8 @@
 // Data-file functions: reading by key, moving and deleting, key values and
 // the last status of a file. File numbers default to the current file; the
 // engine's statuses are the results, its errors pass through.
-#include "data/data_file_state.h"
+#include <algorithm>
+
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/record_buffers.h"
@@ -87,9 +88,10 @@ Code fnKey(const CallArgs& a) {
     return code;
   }
   if (Code code = argInRange(a, 3, 0, 0, kMaxKeyParts, &parts)) return code;
-  const DataFile* d = fileState(file);
-  if (d == nullptr) return Push(T(""));
-  const uint16_t k = key != 0 ? static_cast<uint16_t>(key) : d->current_key;
+  if (file == 0 || file > fileCount()) return Push(T(""));
+  // A file not open has key 1 current.
+  const uint16_t k =
+      key != 0 ? static_cast<uint16_t>(key) : std::max<uint16_t>(1, currentKeyNumber(file));
   const TextSlice record = recordBuffer(file, static_cast<uint16_t>(which));
   if (record.is_error()) return Push(T(""));
   const TextSlice value = keyValue(file, k, record);
@@ -100,9 +102,9 @@ Code fnKey(const CallArgs& a) {
 Code fnIer(const CallArgs& a) {
   uint16_t file;
   if (Code code = FileArgument(a, 0, &file)) return code;
-  const DataFile* d = fileState(file);
-  if (d == nullptr) return err::InternalError;
-  return resultUnits(d->status);
+  const Code status = lastStatus(file);
+  if (status == err::InternalError) return status;
+  return resultUnits(status);
 }
 
 }  // namespace rt

@@ -8,7 +8,7 @@
 // and renamed over it once complete, so a failure leaves the file as it was.
 #include <cstdint>
 
-#include "data/data_file_state.h"
+#include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/streams.h"
 #include "expr/function_call.h"
@@ -66,8 +66,8 @@ Code fnFlen(const CallArgs& a) {
   if (Code code = argText(a, 0, T(""), &name)) return code;
   const uint8_t file = name.empty() ? 0 : fileNumber(name);
   if (file != 0) {
-    const DataFile* d = fileState(file);
-    if (d != nullptr && d->stream >= 0 && d->indexed) return resultUnits(liveCount(*d));
+    uint32_t live;
+    if (liveRecords(file, &live)) return resultUnits(live);
     const uint16_t length = recordLength(file);
     const uint32_t size = fileSize(filePath(file, kDataPath));
     return resultUnits(length == 0 ? 0 : size / length);

@@ -3,7 +3,7 @@
 # when everything is already there.
 set -eu
 
-packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libncurses-dev tmux libedit-dev liblua5.4-dev libcups2-dev cups poppler-utils"
+packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libncurses-dev tmux libedit-dev liblua5.4-dev libcups2-dev cups poppler-utils libpq-dev postgresql"
 
 missing=""
 for p in $packages; do

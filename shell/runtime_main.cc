@@ -23,6 +23,7 @@
 #include "procs/procedures.h"
 #include "screens/field_resolver.h"
 #include "shell/actions.h"
+#include "shell/data_server.h"
 #include "shell/menus.h"
 #include "shell/trace_log.h"
 #include "shell/usage.h"
@@ -117,6 +118,7 @@ Code StartUp(const RuntimeArgs& args) {
   if (WantsDictionary(args)) code = LoadApplicationDictionary(args);
   if (code != 0 && code != err::LoadStrError) return code;
   if (code == 0) LoadFontFile();
+  if (code == 0) code = UseDataServer();
 
   if (SysIntTest(sysvar::Trace, kTraceStartLog)) {
     StartLog(T("log.txt"));

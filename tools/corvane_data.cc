@@ -11,7 +11,15 @@
 //   corvane-data backup
 //   corvane-data restore [--yes]
 //   corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION] [--max N]
+//   corvane-data export-sql [FILE] --host HOST --database NAME [--user USER]
+//   corvane-data import-sql [FILE] --host HOST --database NAME [--user USER]
 //   corvane-data --help
+//
+// With --host and --database every command but check, rebuild, reorganise,
+// backup and restore (which work on native files) works on the data files'
+// tables on that PostgreSQL server; export-sql and import-sql copy between
+// the native files and the tables. The password comes from PGPASSWORD or
+// the password file (PGPASSFILE), as for any libpq program.
 //
 // Every command loads the dictionary as start-up does (the first two
 // characters of NAME, default "CV0001", followed by "DICC.DAT" and
@@ -37,6 +45,7 @@
 
 #include "data/data_files.h"
 #include "data/dictionary.h"
+#include "data/postgres/postgres_backend.h"
 #include "foundation/memory.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
@@ -44,6 +53,7 @@
 #include "tools/data_commands.h"
 #include "tools/maintenance_commands.h"
 #include "tools/relation_commands.h"
+#include "tools/sql_commands.h"
 #include "tools/usage.h"
 
 namespace {
@@ -60,10 +70,14 @@ constexpr const char kUsage[] =
     "       corvane-data restore [--yes]\n"
     "       corvane-data select FILE --key N --from TEXT [--to TEXT] [--where EXPRESSION]"
     " [--max N]\n"
+    "       corvane-data export-sql [FILE] --host HOST --database NAME [--user USER]\n"
+    "       corvane-data import-sql [FILE] --host HOST --database NAME [--user USER]\n"
     "       corvane-data --help\n"
     "Every command takes --app FOLDER (default: the current folder) and\n"
     "--apname NAME: the dictionary is NAME's first two letters (default CV0001)\n"
-    "followed by DICC.DAT. FILE is a data file's name or number. Exits with 0,\n"
+    "followed by DICC.DAT. FILE is a data file's name or number. --host HOST\n"
+    "--database NAME [--user USER] work on the files' tables on that PostgreSQL\n"
+    "server (not check, rebuild, reorganise, backup, restore). Exits with 0,\n"
     "1 for faults a command found, 2 for a bad command line, or the runtime's\n"
     "error code.\n";
 constexpr const char kDefaultName[] = "CV0001";
@@ -82,6 +96,7 @@ struct CommandLine {
   const char* most = nullptr;
   bool relations = false;
   bool yes = false;
+  rt::pg::Settings server;
   std::vector<std::string> args;
 };
 
@@ -125,6 +140,12 @@ bool ParseOptions(int argc, char** argv, CommandLine* line) {
       line->where = value;
     } else if (std::strcmp(arg, "--max") == 0) {
       line->most = value;
+    } else if (std::strcmp(arg, "--host") == 0) {
+      line->server.host = value;
+    } else if (std::strcmp(arg, "--database") == 0) {
+      line->server.database = value;
+    } else if (std::strcmp(arg, "--user") == 0) {
+      line->server.user = value;
     } else {
       return false;
     }
@@ -146,10 +167,18 @@ bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
   const std::string& c = line.command;
   const size_t n = line.args.size();
   const bool select = c == "select";
+  const bool sql = c == "export-sql" || c == "import-sql";
+  const bool on_server = !line.server.host.empty() || !line.server.database.empty();
+  if (on_server && (line.server.host.empty() || line.server.database.empty())) return false;
+  if (sql && !on_server) return false;
+  if (on_server &&
+      (c == "check" || c == "rebuild" || c == "reorganise" || c == "backup" || c == "restore")) {
+    return false;
+  }
   const bool fits = (c == "files" && n == 0) || (c == "list" && n == 1) ||
                     (c == "import" && (n == 1 || n == 2)) ||
                     ((c == "check" || c == "rebuild" || c == "reorganise") && n == 1) ||
-                    ((c == "backup" || c == "restore") && n == 0) ||
+                    ((c == "backup" || c == "restore") && n == 0) || (sql && n <= 1) ||
                     (c == "delete" && n == 2 && line.key != nullptr) ||
                     (select && n == 1 && line.key != nullptr && line.from != nullptr);
   if (!fits) return false;
@@ -227,6 +256,8 @@ int RunCommand(const std::string& command, const tools::DataCommand& data) {
   if (command == "reorganise") return tools::reorganiseFile(data);
   if (command == "backup") return tools::backupData();
   if (command == "restore") return tools::restoreData(data.yes);
+  if (command == "export-sql") return tools::exportSql(data);
+  if (command == "import-sql") return tools::importSql(data);
   for (uint8_t f = 1; f <= rt::fileCount(); f++) PrintFile(f);
   return 0;
 }
@@ -250,6 +281,12 @@ int main(int argc, char** argv) {
     return code;
   }
   int exit_code = LoadDictionary(line.name);
+  // The migration commands use both back ends themselves.
+  const bool sql = line.command == "export-sql" || line.command == "import-sql";
+  if (exit_code == 0 && !line.server.host.empty()) {
+    const rt::Code connected = sql ? rt::pg::connectTo(line.server) : rt::usePostgres(line.server);
+    if (connected != 0) exit_code = tools::Fail(connected);
+  }
   // Definitions and conditions are expressions; the other commands need none.
   if (exit_code == 0 && (data.relations || line.command == "select")) {
     exit_code = tools::startRelations(line.name);
@@ -257,6 +294,7 @@ int main(int argc, char** argv) {
   }
   if (exit_code == 0) exit_code = RunCommand(line.command, data);
   rt::closeAllFiles();
+  rt::pg::disconnect();
   rt::MemoryShutdown();
   return exit_code;
 }

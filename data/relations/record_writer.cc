@@ -118,13 +118,7 @@ Code Write(uint16_t kind, uint16_t file) {
   }
 }
 
-}  // namespace
-
-Code RunRelations(uint16_t sign, uint16_t file, TextSlice expressions) {
-  return RunOver(sign, file, expressions, nullptr);
-}
-
-Code RecordWriter(uint16_t bits, uint16_t file, TextSlice selector, TextSlice check) {
+Code WriteAndRelate(uint16_t bits, uint16_t file, TextSlice selector, TextSlice check) {
   const uint16_t kind = bits & writebit::kUpdate;
   const bool relations = !(bits & writebit::kNoRelations) && CompareText(selector, T("NONE")) != 0;
   CurrentFileScope current(file);
@@ -153,6 +147,21 @@ Code RecordWriter(uint16_t bits, uint16_t file, TextSlice selector, TextSlice ch
     code = RunOver(writebit::kAdd, file, expressions, nullptr);
   }
   return code != err::Ok ? code : status;
+}
+
+}  // namespace
+
+Code RunRelations(uint16_t sign, uint16_t file, TextSlice expressions) {
+  return RunOver(sign, file, expressions, nullptr);
+}
+
+// The write and its relational updates are one unit of work: an error part
+// way takes back all of it where the back end can.
+Code RecordWriter(uint16_t bits, uint16_t file, TextSlice selector, TextSlice check) {
+  if (Code code = beginFileWork()) return code;
+  const Code result = WriteAndRelate(bits, file, selector, check);
+  const Code ended = endFileWork(result < err::FirstError);
+  return result < err::FirstError && ended != err::Ok ? ended : result;
 }
 
 }  // namespace rt

@@ -60,6 +60,8 @@ Code RunRelations(uint16_t sign, uint16_t file, TextSlice expressions);
 //  4. The relational updates: an update or a delete runs -1 over the record
 //     as it was, an insert or an update then 1 over the record as written.
 //     An insert with kRepeatedKey is written, so its updates run too.
+// The whole run is one unit of work (beginFileWork): on a back end that can
+// take changes back, an error part way leaves nothing of the run written.
 // Gives the first error, else the write's status. The file's buffers and
 // position are left on the written record (a deleted one: none current).
 Code RecordWriter(uint16_t bits, uint16_t file, TextSlice selector, TextSlice check);

@@ -1,0 +1,116 @@
+// corvane-data on the server: export-sql and import-sql give back the
+// sample's data and index files byte for byte, and the commands read the
+// tables as they read the files.
+#include <filesystem>
+#include <map>
+
+#include "tests/backends/backend_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MigrationTest : public BackendTest {
+ protected:
+  testsupport::RunResult Tool(std::vector<std::string> args, bool on_server = false) {
+    args.insert(args.end(), {"--app", At("app")});
+    if (on_server) {
+      const testsupport::PgServer& server = testsupport::PrivatePgServer();
+      args.insert(args.end(), {"--host", server.socket_dir, "--database", server.database, "--user",
+                               "postgres"});
+    }
+    return testsupport::RunProgram(CORVANE_DATA_BIN, root_, args);
+  }
+
+  // The sample with clients and articles, some of equal names, one deleted.
+  void SampleWithData() {
+    fs::create_directories(At("app"));
+    for (const auto& entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/sample")) {
+      fs::copy_file(entry.path(), At("app") + "/" + entry.path().filename().string());
+    }
+    std::string clients, articles;
+    for (int n = 1; n <= 300; n++) {
+      clients += std::to_string(n) + "|NAME" + std::to_string(n % 40) + "|Street " +
+                 std::to_string(n) + "|City|555|" + std::to_string(n * 3) + "|100\n";
+    }
+    for (int n = 1; n <= 120; n++) {
+      articles += "A" + std::to_string(1000 + n) + "|Article " + std::to_string(n) + "|F" +
+                  std::to_string(n % 7) + "|" + std::to_string(n) + "|5\n";
+    }
+    Write("clients.txt", clients);
+    Write("articles.txt", articles);
+    for (const char* file : {"CLIENTS", "ARTICLES"}) {
+      const std::string lines = std::string(file) == "CLIENTS" ? "clients.txt" : "articles.txt";
+      testsupport::RunResult r = Tool({"import", file, At(lines)});
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    }
+    testsupport::RunResult r = Tool({"delete", "ARTICLES", "--key", "1", "A1050"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  }
+
+  // Every data and index file of the application's data folder.
+  std::map<std::string, std::string> DataFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(At("app/DATA"))) {
+      files[entry.path().filename().string()] =
+          Read("app/DATA/" + entry.path().filename().string());
+    }
+    return files;
+  }
+};
+
+TEST_P(MigrationTest, ExportAndImportGiveBackTheFilesByteForByte) {
+  SampleWithData();
+  const std::map<std::string, std::string> before = DataFiles();
+  ASSERT_FALSE(before.empty());
+  testsupport::RunResult r = Tool({"export-sql"}, true);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("clients: 300 records\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("articles: 119 records\n"), std::string::npos) << r.out;
+
+  // The tables answer as the files do.
+  const testsupport::RunResult native = Tool({"list", "CLIENTS", "--key", "2"});
+  const testsupport::RunResult served = Tool({"list", "CLIENTS", "--key", "2"}, true);
+  ASSERT_EQ(served.exit_code, 0) << served.err;
+  EXPECT_EQ(served.out, native.out);
+
+  fs::remove_all(At("app/DATA"));
+  r = Tool({"import-sql"}, true);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::map<std::string, std::string> after = DataFiles();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, bytes] : before) {
+    EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " differs";
+  }
+  r = Tool({"check", "ARTICLES"});
+  EXPECT_EQ(r.out, "ok\n") << r.err;
+}
+
+TEST_P(MigrationTest, ServerCommandsNeedHostAndDatabaseTogether) {
+  const testsupport::RunResult r =
+      testsupport::RunProgram(CORVANE_DATA_BIN, root_, {"export-sql", "--host", "/nowhere"});
+  EXPECT_EQ(r.exit_code, 2);
+  const testsupport::RunResult check = testsupport::RunProgram(
+      CORVANE_DATA_BIN, root_, {"check", "items", "--host", "/x", "--database", "d"});
+  EXPECT_EQ(check.exit_code, 2);
+}
+
+TEST_P(MigrationTest, StartUpWithAnUnreachableServerGives162NamingTheHost) {
+  SampleWithData();
+  const testsupport::RunResult r = testsupport::RunProgram(
+      CORVANE_BIN, root_,
+      {"/DPATH:" + At("app"), "/HOST:" + root_, "/DATABASE:nothing", "/PASSW:secret-word",
+       "/RUN:Report X.TXT,CUSTLIST.RPT,/FILE=CLIENTS"},
+      {{"CORVANE_UI", "headless"}, {"CORVANE_INPUT", "/dev/null"}});
+  EXPECT_EQ(r.exit_code, err::SqlError) << r.out << r.err;
+  EXPECT_NE(r.err.find("SQL Connection Fail"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(root_), std::string::npos) << r.err;
+  EXPECT_EQ((r.out + r.err).find("secret-word"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, MigrationTest, ::testing::Values("postgres"), BackendName);
+
+}  // namespace
+}  // namespace rt

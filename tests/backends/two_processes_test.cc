@@ -1,0 +1,64 @@
+// Two processes on one table at once: each keeps what it wrote, and a
+// change to a record the other changed meanwhile is refused with status 7.
+#include "tests/backends/backend_fixture.h"
+#include "tests/support/child_process.h"
+
+namespace rt {
+namespace {
+
+using testsupport::Child;
+
+constexpr int kEach = 60;
+
+class TwoProcessesTest : public BackendTest {};
+
+int Inserts(int first) {
+  for (int n = first; n < first + kEach; n++) {
+    if (DataFilesTest::Insert(kItems, DataFilesTest::Code4(n) + "G4added ") != 0) return 4;
+  }
+  return 0;
+}
+
+TEST_P(TwoProcessesTest, BothKeepTheirRecordsAndTheSecondChangeGetsStatusSeven) {
+  ThreeItems();
+  ASSERT_EQ(Find(kItems, 1, "0002"), 0);
+  FilePlace read;
+  ASSERT_EQ(SavePlace(kItems, &read), 0);
+  // Each process has its own connection: the child makes one on first use.
+  pg::disconnect();
+  Child other([](Child& self) {
+    if (int failed = Inserts(1000)) return failed;
+    if (Find(kItems, 1, "0002") != 0) return 5;
+    Put(kItems, "0002G1other ");
+    if (updateRecord(kItems) != 0) return 6;
+    self.Signal();
+    self.Await();
+    return 0;
+  });
+  ASSERT_EQ(Inserts(2000), 0) << ErrorTextNow();
+  ASSERT_TRUE(other.Await());
+  RestorePlace(kItems, read);
+  Put(kItems, "0002G1mine  ");
+  EXPECT_EQ(updateRecord(kItems), filestatus::kConcurrentChange);
+  other.Signal();
+  EXPECT_EQ(other.Wait(), 0);
+
+  uint32_t live = 0;
+  ASSERT_TRUE(liveRecords(kItems, &live));
+  EXPECT_EQ(live, 3u + 2 * kEach);
+  ASSERT_EQ(Find(kItems, 1, "0002"), 0);
+  EXPECT_EQ(Working(kItems), "0002G1other ");
+  for (const char* prefix : {"1", "2"}) {
+    int found = 0;
+    for (Code s = Find(kItems, 1, prefix); s == 0;
+         s = moveAndCheck(kItems, moveflag::kNext, T(prefix))) {
+      found++;
+    }
+    EXPECT_EQ(found, kEach) << "codes from " << prefix;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, TwoProcessesTest, ::testing::Values("postgres"), BackendName);
+
+}  // namespace
+}  // namespace rt
