@@ -19,6 +19,7 @@
 #include "screens/field_commands.h"
 #include "screens/geometry.h"
 #include "screens/open_screen.h"
+#include "screens/screen_utilities.h"
 #include "screens/screen_windows.h"
 #include "screens/window_definition.h"
 #include "windows/window_layer.h"
@@ -84,7 +85,8 @@ uint16_t MoveFlag(uint16_t action) {
 }
 
 // The browsing buttons move along the window's index; the close box
-// closes; the other commands are the default field commands.
+// closes; scanned input and the field pop-up menu are the utilities'; the
+// other commands are the default field commands.
 Code BrowseCommand(ScreenWindow& window, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
   const auto action = static_cast<uint16_t>(command >> 8);
@@ -92,6 +94,7 @@ Code BrowseCommand(ScreenWindow& window, uint16_t command) {
     CloseScreenWindow(window.window);
     return 4;
   }
+  if (const Code utility = UtilityCommand(command); utility != err::BadInputData) return utility;
   const ScreenDef* screen = ScreenAt(window.screen);
   if (number != fieldcommand::kAction || screen == nullptr || screen->main_file == 0 ||
       std::find(std::begin(kBrowsing), std::end(kBrowsing), action) == std::end(kBrowsing)) {
@@ -147,7 +150,10 @@ Code MantWindow(TextSlice arguments, uint16_t) {
     CloseScreenWindow(window);
     return code;
   }
-  SetActionHandler(created.index, &BrowseCommand, nullptr, 0);
+  SetActionHandler(
+      created.index, &BrowseCommand, [](ScreenWindow& closing) { closeScanner(closing.window); },
+      0);
+  if (Code scanner = openScanner()) ShowError(scanner);
   const Code status =
       screen->main_file != 0 ? moveTo(screen->main_file, moveflag::kTop) : filestatus::kEndOfFile;
   if (status == filestatus::kFound) ShowRecord(*screen);
