@@ -153,7 +153,7 @@ Code MantWindow(TextSlice arguments, uint16_t) {
   SetActionHandler(
       created.index, &BrowseCommand, [](ScreenWindow& closing) { closeScanner(closing.window); },
       0);
-  if (Code scanner = openScanner()) ShowError(scanner);
+  openScanner();
   const Code status =
       screen->main_file != 0 ? moveTo(screen->main_file, moveflag::kTop) : filestatus::kEndOfFile;
   if (status == filestatus::kFound) ShowRecord(*screen);

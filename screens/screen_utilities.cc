@@ -1,6 +1,7 @@
 #include "screens/screen_utilities.h"
 
 #include "foundation/codes.h"
+#include "foundation/messages.h"
 
 namespace rt {
 
@@ -14,8 +15,12 @@ void SetScreenUtilities(const ScreenUtilities& utilities) {
   g_utilities = utilities;
 }
 
-Code openScanner() {
-  return g_utilities.open_scanner != nullptr ? g_utilities.open_scanner() : 0;
+void openScanner() {
+  if (g_utilities.open_scanner == nullptr) return;
+  if (const Code code = g_utilities.open_scanner()) {
+    ShowError(code);
+    TakeShownError();
+  }
 }
 
 void closeScanner(WindowHandle window) {

@@ -21,8 +21,9 @@ void SetScreenUtilities(const ScreenUtilities& utilities);
 
 // Called when the current screen window has opened its screen: opens the
 // scanner port its SCANDEF$ names when the application's CHKSCAN is not 0.
-// 0, or the error to show (the screen works on without a scanner).
-Code openScanner();
+// A port that cannot be opened is shown in an error box, which is not the
+// opener's failure: the screen works on without a scanner.
+void openScanner();
 // Called when a screen window closes: closes the scanner port when that
 // window opened it.
 void closeScanner(WindowHandle window);

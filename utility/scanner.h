@@ -20,7 +20,7 @@ inline constexpr uint16_t kWedgeScan = 65535;
 inline constexpr uint16_t kMaxScanLength = 20;
 
 // openScanner (screen_utilities.h): closes any open scanner port first;
-// 172 with the port text as error text when the port cannot be opened.
+// 0, or 172 with the port text as error text when the port cannot be opened.
 Code OpenScannerPort();
 // closeScanner: only the window that opened the port closes it.
 void CloseScannerPort(WindowHandle window);

@@ -15,6 +15,7 @@
 #include "screens/field_values.h"
 #include "screens/screen_utilities.h"
 #include "tests/screens/screen_fixture.h"
+#include "utility/scanner.h"
 #include "utility/screen_utilities.h"
 #include "windows/message_loop.h"
 
@@ -61,7 +62,7 @@ class ScreenUtilityTest : public ScreenTest {
     SetActionHandler(
         index, &RecordingHandler, [](ScreenWindow& w) { closeScanner(w.window); }, 0);
     platform::SetFocus(platform::Control(TopWindow(), 2000));
-    return openScanner();
+    return OpenScannerPort();
   }
   static std::string Value(uint16_t n) {
     AreaMark mark;
