@@ -31,6 +31,7 @@ inline constexpr uint16_t Compat = 20;
 inline constexpr uint16_t ScrStat = 21;
 inline constexpr uint16_t Aux = 28;
 inline constexpr uint16_t KeyMap = 29;
+inline constexpr uint16_t Serial = 30;
 inline constexpr uint16_t Trace = 31;
 inline constexpr uint16_t Precis = 32;
 inline constexpr uint16_t BYear = 33;

@@ -7,6 +7,7 @@
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
 #include "foundation/text_entry.h"
+#include "foundation/text_search.h"
 
 namespace rt {
 
@@ -150,6 +151,13 @@ TextSlice AppendInPlace(TextSlice b, char* buffer, uint16_t used) {
   if (total > kMaxTextLength) return ErrorText(err::StringTooLong);
   std::memmove(buffer + used, b.ptr, b.len);
   return MakeText(buffer, total);
+}
+
+TextSlice FillFirst(TextSlice text, TextSlice value) {
+  const uint16_t at = FindText(text, T("%s"), true);
+  if (at == NotFound) return CopyText(text);
+  const TextSlice head = ConcatText(SubText(text, 0, at), value);
+  return ConcatText(head, SubText(text, at + 2, text.len));
 }
 
 }  // namespace rt

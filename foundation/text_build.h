@@ -38,6 +38,9 @@ const char* CText(TextSlice t);
 // reports an encoding failure.
 TextSlice FormatText(uint16_t max_len, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+// A copy of the text with its first "%s" replaced by `value` (a message's
+// placeholder); a plain copy without one.
+TextSlice FillFirst(TextSlice text, TextSlice value);
 // Mode 1: upper-case copy; any other mode: lower-case copy (ASCII letters only).
 TextSlice CaseText(TextSlice t, int mode);
 // A copy of `t` with `b` written over it from `pos` as WriteAt does.

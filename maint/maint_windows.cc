@@ -31,6 +31,7 @@
 #include "screens/geometry.h"
 #include "screens/key_maps.h"
 #include "screens/open_screen.h"
+#include "screens/screen_utilities.h"
 #include "screens/window_definition.h"
 
 namespace rt {
@@ -223,6 +224,10 @@ Code MantWindow(TextSlice definition, uint16_t flags) {
     return code >= err::FirstError ? code : err::ScreenStructError;
   }
   if (const Code set = ScreenActionSet(&MantActionWin, &MantPostHandler, 0)) return set;
+  // The window's scanner port, if its screen names one, goes with the window.
+  ScreenWindowAt(opening.index)->release = [](ScreenWindow& closing) {
+    closeScanner(closing.window);
+  };
   code = AddButtonSet(site.handle, buttonset::kRecords,
                       actionbar::kStatusButton | actionbar::kStatusLine, T(""));
   if (code != 0) {
@@ -232,6 +237,7 @@ Code MantWindow(TextSlice definition, uint16_t flags) {
   ShowScreenWindow(opening.index);
   if (!StillOpen(site)) return 0;
   FieldWindowScope again(opening.index);
+  openScanner();
   UpdateMaintenanceStatus(ApplyMode(mode), T(""), opening.index);
   if (f & winflag::kTemporaryScreen) RemoveTemporaryScreen(definition);
   return 0;
@@ -314,7 +320,7 @@ Code MantAction(ScreenWindow& window, uint16_t command) {
     return OpenFieldWindow(index);
   }
   if (number == command::kHelp || number == command::kCustom || number == command::kScanned) {
-    return err::BadInputData;
+    return UtilityCommand(command);
   }
   return TrackedFieldCommand(command);
 }

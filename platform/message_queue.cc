@@ -16,6 +16,7 @@ struct Timer {
   uint32_t id = 0;
   uint32_t interval = 0;
   int64_t due = 0;
+  TimerProc procedure = nullptr;
 };
 
 struct Queue {
@@ -107,6 +108,14 @@ void TranslateMessage(const Message& message) {
 
 intptr_t DispatchMessage(const Message& message) {
   if (message.window == 0) return 0;
+  if (message.message == msg::kTimer) {
+    for (const Timer& t : Q().timers) {
+      if (t.window != message.window || t.id != message.wparam || t.procedure == nullptr) continue;
+      const TimerProc procedure = t.procedure;  // it may stop its own timer
+      procedure(message.window, t.id);
+      return 0;
+    }
+  }
   return SendMessage(message.window, message.message, message.wparam, message.lparam);
 }
 
@@ -118,10 +127,10 @@ size_t WaitingMessages() {
   return Q().messages.size();
 }
 
-bool SetTimer(WindowId window, uint32_t id, uint32_t ms) {
+bool SetTimer(WindowId window, uint32_t id, uint32_t ms, TimerProc procedure) {
   if (!IsWindow(window)) return false;
   KillTimer(window, id);
-  Q().timers.push_back(Timer{window, id, ms, CurrentFrontEnd().now_ms() + ms});
+  Q().timers.push_back(Timer{window, id, ms, CurrentFrontEnd().now_ms() + ms, procedure});
   return true;
 }
 

@@ -33,7 +33,10 @@ void DiscardMessages();
 size_t WaitingMessages();
 
 // Starts (or restarts) timer `id` of the window, every `ms` milliseconds.
-bool SetTimer(WindowId window, uint32_t id, uint32_t ms);
+// With a procedure, dispatching the timer's kTimer calls it instead of the
+// window's procedure, so a lower layer can poll on any window.
+using TimerProc = void (*)(WindowId window, uint32_t id);
+bool SetTimer(WindowId window, uint32_t id, uint32_t ms, TimerProc procedure = nullptr);
 void KillTimer(WindowId window, uint32_t id);
 // Milliseconds from now to the next timer, or -1 when there is none.
 int64_t NextTimerDelay();

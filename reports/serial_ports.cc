@@ -7,7 +7,9 @@
 #include "foundation/separated_lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
+#include "platform/message_queue.h"
 #include "platform/serial_port.h"
+#include "screens/screen_windows.h"
 
 namespace rt {
 
@@ -17,10 +19,28 @@ constexpr int kClosed = -1;
 constexpr uint64_t kBurstGapMs = 5;
 constexpr uint16_t kPortNameLength = 5;  // "COMn:"
 
+constexpr uint32_t kPollMs = 350;
+constexpr uint32_t kPollTimerBase = 0x5E00;  // timer id: this plus the slot
+
 std::array<int, kSerialSlots> slots = {kClosed, kClosed, kClosed, kClosed};
+std::array<platform::WindowId, kSerialSlots> pollers = {};
 
 bool IsOpen(uint16_t slot) {
   return slot < kSerialSlots && slots[slot] != kClosed;
+}
+
+void Poll(platform::WindowId window, uint32_t id) {
+  const auto slot = static_cast<uint16_t>(id - kPollTimerBase);
+  if (!IsOpen(slot)) return;
+  const size_t waiting = platform::SerialWaiting(slots[slot]);
+  if (waiting > 0) {
+    platform::PostMessage(window, kScanPollMessage, slot, static_cast<intptr_t>(waiting));
+  }
+}
+
+void StopPolling(uint16_t slot) {
+  if (pollers[slot] != 0) platform::KillTimer(pollers[slot], kPollTimerBase + slot);
+  pollers[slot] = 0;
 }
 
 }  // namespace
@@ -93,8 +113,15 @@ TextSlice readSerialBurst(uint16_t slot) {
   return code == 0 ? Top() : ErrorText(code);
 }
 
+void pollSerialPort(platform::WindowId window, uint16_t slot) {
+  if (!IsOpen(slot)) return;
+  StopPolling(slot);
+  if (platform::SetTimer(window, kPollTimerBase + slot, kPollMs, &Poll)) pollers[slot] = window;
+}
+
 void closeSerialPort(uint16_t slot) {
   if (!IsOpen(slot)) return;
+  StopPolling(slot);
   platform::CloseSerial(slots[slot]);
   slots[slot] = kClosed;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/text_slice.h"
+#include "platform/window_types.h"
 
 namespace rt {
 
@@ -30,7 +31,11 @@ TextSlice readSerial(uint16_t slot, uint16_t count);
 // nothing is waiting. A sender that never pauses ends the burst at 65535
 // bytes. One new string-area entry.
 TextSlice readSerialBurst(uint16_t slot);
-// Frees the slot; nothing for a slot that is not open.
+// Every 350 ms, while the slot is open and bytes are waiting, posts
+// kScanPollMessage (screen_windows.h) to the window with the slot in wparam
+// and the count waiting in lparam. Polling again replaces the window.
+void pollSerialPort(platform::WindowId window, uint16_t slot);
+// Frees the slot and stops its polling; nothing for a slot that is not open.
 void closeSerialPort(uint16_t slot);
 
 }  // namespace rt

@@ -77,14 +77,6 @@ uint16_t NamePosition(TextSlice list, TextSlice name) {
   return 0;
 }
 
-// The text with its first "%s" replaced by `value`; unchanged without one.
-TextSlice FillFirst(TextSlice text, TextSlice value) {
-  const uint16_t at = FindText(text, T("%s"), true);
-  if (at == NotFound) return CopyText(text);
-  const TextSlice head = ConcatText(SubText(text, 0, at), value);
-  return ConcatText(head, SubText(text, at + 2, text.len));
-}
-
 // Message 0017 for a field that cannot be set up: its number and its name.
 Code BadField(uint16_t n, TextSlice name) {
   return BadFieldParams(err::DataOutBound, n, name);

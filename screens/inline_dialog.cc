@@ -111,10 +111,10 @@ Code Help(const ScreenWindow& window) {
     return handler(window.window);
   }
   const ScreenDef* screen = ScreenAt(window.screen);
-  if (g_help_page == nullptr || screen == nullptr) return 0;
+  if (screen == nullptr) return 0;
   AreaMark mark;
   const TextSlice name = ParameterValue(param::Help, 0, BlockText(*screen));
-  return g_help_page(
+  return ShowHelpPage(
       FormatText(static_cast<uint16_t>(name.len + 8), "%s,%u", CText(name), window.current_field));
 }
 
@@ -122,6 +122,10 @@ Code Help(const ScreenWindow& window) {
 
 void InstallDialogHelpPage(DialogHelpPage page) {
   g_help_page = page;
+}
+
+Code ShowHelpPage(TextSlice reference) {
+  return g_help_page != nullptr ? g_help_page(reference) : 0;
 }
 
 Code buildDialog(TextSlice fields, uint16_t flags) {

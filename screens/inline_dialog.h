@@ -38,6 +38,8 @@ inline constexpr uint16_t kDialogHelpSlot = 22;
 // is in slot 22; installed by the layer that shows help pages.
 using DialogHelpPage = Code (*)(TextSlice reference);
 void InstallDialogHelpPage(DialogHelpPage page);
+// The page "NAME,n" through the installed DialogHelpPage; 0 without one.
+Code ShowHelpPage(TextSlice reference);
 
 struct DialogResult {
   uint16_t key_class = 0;  // the class of the key that closed it

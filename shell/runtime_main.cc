@@ -27,6 +27,8 @@
 #include "shell/menus.h"
 #include "shell/trace_log.h"
 #include "shell/usage.h"
+#include "utility/field_popup.h"
+#include "utility/screen_utilities.h"
 #include "utility/sorted_lists.h"
 #include "windows/app_fonts.h"
 #include "windows/message_loop.h"
@@ -47,6 +49,12 @@ Code Initialise(const RuntimeArgs& args) {
   CallbackSetAs(resolver, kFieldResolverSlot);
   InstallRelationRun();
   InstallSortedLists();
+  InstallScreenUtilities();
+  // The field pop-up menu's lookup windows are actions, MantMain by default.
+  InstallLookupWindowRunner([](TextSlice entry) -> Code {
+    AreaMark mark;
+    return DispatchAction(QualifyAction(entry, action::MantMain), &DefaultDispatcher);
+  });
   InstallMacroFunction();
   InstallProcedureRunner();
   // Filled now, so that no later lookup moves the slots under a caller's view.

@@ -153,5 +153,17 @@ TEST_F(HeadlessTest, PausesLetTimersFireInTurn) {
   EXPECT_EQ(fired, 2);  // at 100 and 200; the pause ends at 250
 }
 
+// A timer with a procedure calls it instead of its window's procedure.
+std::vector<uint32_t> g_ticks;
+TEST_F(HeadlessTest, TimerProceduresTakeTheirTimers) {
+  UseScript("pause 250\n");
+  const WindowId top = Show(Top("Clock"));
+  g_ticks.clear();
+  SetTimer(top, 8, 100, [](WindowId, uint32_t id) { g_ticks.push_back(id); });
+  RunToEnd();
+  EXPECT_EQ(g_ticks, (std::vector<uint32_t>{8, 8}));
+  for (const std::string& r : g_received) EXPECT_NE(r, "9:8");
+}
+
 }  // namespace
 }  // namespace platform
