@@ -98,7 +98,8 @@ TEST_F(SampleReportMenus, LimitsBoundTheReport) {
 
 // RUN options with a report request: the device, the layout and the
 // FILE list; without a device the output goes to reports.txt, said in a
-// box; the console is not there yet, and a numbered second item is refused.
+// box; the console shows the report window until the script ends; a
+// numbered second item is refused.
 // (A "/" in an option's value is read as "\", so the devices take their
 // default page of 72 lines.)
 TEST_F(SampleReportMenus, ReportRequestsFromTheRunOption) {
@@ -112,8 +113,7 @@ TEST_F(SampleReportMenus, ReportRequestsFromTheRunOption) {
       {"/RUN:Report 'REQ'+'2.TXT':CUSTLIST.RPT: FILE=CLIENTS", 0, "", "REQ2.TXT"},
       {"/RUN:Report ,CUSTLIST.RPT, FILE=CLIENTS", 0, "Information Message: reports.txt\n",
        "reports.txt"},
-      {"/RUN:Report CON,CUSTLIST.RPT, FILE=CLIENTS", 148,
-       "Fatal Error Ocurred: Error FEATUREREMOVED: openConsole\n", nullptr},
+      {"/RUN:Report CON,CUSTLIST.RPT, FILE=CLIENTS", 0, "", nullptr},
       {"/RUN:Report CUSTLIST,3", 147, "Fatal Error Ocurred: Error SINTAXERROR: CUSTLIST,3\n",
        nullptr},
   };

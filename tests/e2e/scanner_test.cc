@@ -123,7 +123,10 @@ TEST(Scanner, ThePricePopUpOffersTheCalculator) {
                              "key F1\nchoose \"Help\"\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("field 2003 \"      12.5\" enabled\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.err, "Price: The unit price. F1 offers the calculator to add prices up.\n");
+  // The price changed and was not saved: the end of the script asks first.
+  EXPECT_EQ(r.err,
+            "Price: The unit price. F1 offers the calculator to add prices up.\n"
+            "Information Request: Posible loss of data. Please Confirm\n");
 }
 
 }  // namespace
