@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
+#include "maint/document_event.h"
 #include "platform/native_path.h"
 #include "screens/dialog_window.h"
 #include "screens/geometry.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   rt::SetScreenArea(240, 294);
   rt::RegisterFont(26, 9, 700, rt::T("System"));
   rt::InstallActionHandler(&rt::ShellAction);
+  rt::SetDocumentPrinter(&rt::PrintSavedDocument);
   rt::InstallReorgDialog(&ReorgChoices);
   rt::InstallDialogHelpPage(&rt::HelpPageBox);
 

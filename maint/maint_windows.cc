@@ -9,7 +9,6 @@
 #include "foundation/action_words.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
-#include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
@@ -155,10 +154,6 @@ Code MantWindow(TextSlice arguments, uint16_t) {
   FocusFirstField(*screen);
   ShowScreenWindow(created.index);
   return 0;
-}
-
-Code DocumentEntry(TextSlice) {
-  return FeatureRemoved("DocumentEntry");
 }
 
 }  // namespace rt

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "foundation/text_slice.h"
+#include "maint/document_entry.h"
 
 namespace rt {
 
 // MantMain: a record maintenance window over the window definition named.
 Code MantWindow(TextSlice arguments, uint16_t flags);
-// MantMovs: document entry (header, lines and summary).
-Code DocumentEntry(TextSlice arguments);
 
 }  // namespace rt
