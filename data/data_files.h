@@ -166,6 +166,9 @@ Code writeRecord(uint16_t file, uint32_t record);
 // The record at the current position of the current key; kNoRecord when
 // there is none.
 uint32_t currentRecordNumber(uint16_t file);
+// The status of the file's last read, move or write; kEndOfFile for a file
+// that is not open.
+Code lastStatus(uint16_t file);
 // The current key's number; 0 for a file that is not open.
 uint16_t currentKeyNumber(uint16_t file);
 // Makes `key` current (kCurrentKeyNumber keeps it); the position follows the

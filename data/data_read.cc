@@ -161,6 +161,12 @@ uint32_t currentRecordNumber(uint16_t file) {
   return orderAt(currentKey(*d).order, d->position);
 }
 
+Code lastStatus(uint16_t file) {
+  Code code;
+  const DataFile* d = openState(file, false, &code);
+  return d != nullptr ? d->status : filestatus::kEndOfFile;
+}
+
 uint16_t currentKeyNumber(uint16_t file) {
   Code code;
   const DataFile* d = openState(file, true, &code);

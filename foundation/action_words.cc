@@ -21,4 +21,12 @@ uint16_t ActionCode(TextSlice word) {
   return alias != 0 ? kAliasCodes[alias - 1] : ListFind(T(kActionWords), upper, ',');
 }
 
+char ActionSeparator(TextSlice text) {
+  return FindChar(text, ' ', false) != NotFound ? ' ' : ',';
+}
+
+uint16_t ActionKindOf(TextSlice text) {
+  return ListFind(T(kActionKinds), ListItem(text, ActionSeparator(text), 1), ',');
+}
+
 }  // namespace rt

@@ -16,10 +16,15 @@
 #include "maint/document_grid.h"
 #include "maint/document_stages.h"
 #include "maint/document_store.h"
+#include "maint/maint_modes.h"
+#include "maint/maint_windows.h"
+#include "maint/mant_state.h"
+#include "maint/record_operations.h"
 #include "platform/windows.h"
 #include "screens/action_buttons.h"
 #include "screens/field_commands.h"
 #include "screens/field_values.h"
+#include "screens/field_window.h"
 #include "screens/geometry.h"
 #include "screens/key_maps.h"
 #include "screens/open_screen.h"
@@ -33,16 +38,12 @@ namespace rt {
 namespace {
 
 constexpr int16_t kSafeEntry = 243;
-constexpr uint16_t kFirstFlags = 86;  // the first header window
-constexpr uint16_t kLaterFlags = 102;
-constexpr uint16_t kOwnFiles = 16;    // the window's open files outlive it
-constexpr uint16_t kLoadAtOnce = 32;  // cleared for the next document
 constexpr int16_t kNoKey = 4;
-constexpr uint8_t kFind = 41;
 // The handler's answer that closes the window (bit 8) and ends the command.
 constexpr Code kCloseWindow = 24;
 constexpr Code kClosing = 4;
-constexpr char kRecordButtons[] = "NEW,TOP,PRV,NXT,BOT,FND,SVE,DEL";
+constexpr Code kCancelCloses = 8;
+constexpr uint8_t kFindByKey = 41;  // MantPostHandler's find of the key typed
 
 // What the windows of one entry hand back when they close.
 struct EntryState {
@@ -53,27 +54,11 @@ void KeepGrid(ScreenWindow& window) {
   reinterpret_cast<EntryState*>(window.data)->grid = window.grid;
 }
 
-uint8_t MainFileOf(const ScreenWindow& window) {
-  const ScreenDef* screen = ScreenAt(window.screen);
-  return screen == nullptr ? 0 : screen->main_file;
-}
-
-// True for a field bound to a part of the main file's current key.
-bool IsKeyField(const ScreenWindow& window, uint16_t n) {
-  const ScreenDef* screen = ScreenAt(window.screen);
-  const uint8_t file = MainFileOf(window);
-  if (screen == nullptr || file == 0 || n == 0 || n > screen->fields.size()) return false;
-  const ScreenField& f = screen->fields[n - 1];
-  uint16_t fields[kMaxKeyParts] = {};
-  const uint16_t key = NonZeroOr(currentKeyNumber(file), 1);
-  KeyParts parts;
-  if (f.file != file || keyParts(file, key, &parts) != 0 || keyFields(file, key, fields) != 0) {
-    return false;
+uint16_t IndexOf(const ScreenWindow& window) {
+  for (uint16_t i = 0; i < kMaxWindows; i++) {
+    if (ScreenWindowAt(i) == &window) return i;
   }
-  for (uint16_t p = 0; p < parts.count; p++) {
-    if (fields[p] == f.field) return true;
-  }
-  return false;
+  return kNoWindow;
 }
 
 // The header by the key typed: found, its fields; not there, a new
@@ -91,65 +76,73 @@ Code RunEvent(ScreenWindow& window, int16_t event) {
   return code == 0 ? kCloseWindow : code;
 }
 
+// Cancel: nothing counts as changed, so leaving loses nothing stored; on
+// the header the form is cleared for another document, elsewhere the
+// window closes.
+Code Cancel(ScreenWindow& window, uint16_t stage) {
+  const ScreenDef* screen = ScreenAt(window.screen);
+  if (screen != nullptr && screen->main_file != 0) copyBuffer(screen->main_file, 1);
+  const Code code = CancelRecord(IndexOf(window));
+  if (code == kCancelCloses) return kCloseWindow;
+  if (code != 0) return code == 1 ? 0 : code;
+  if (stage != docstage::kHeader) return kCloseWindow;
+  if (const Code cleared = ClearRecordFields()) return cleared;
+  return RunSetStatement(2);
+}
+
 Code LinsMovsAction(ScreenWindow& window, uint16_t command) {
   const auto number = static_cast<uint8_t>(command & 0xFF);
   const auto parameter = static_cast<int16_t>(command >> 8);
   const uint16_t stage = StageOfGrid(window.grid);
   switch (number) {
-    case command::kCancel: {
-      // Nothing counts as changed: leaving a stage loses nothing stored.
-      if (const uint8_t file = MainFileOf(window)) copyBuffer(file, 1);
-      return kCloseWindow;
-    }
-    case fieldcommand::kAction:
+    case command::kPerform:
+    case command::kHelp:
+    case command::kCustom:
+    case command::kScanned:
+    case fieldcommand::kShowAlarm:
+    case fieldcommand::kFocus:
+      return MantAction(window, command);
+    case command::kCancel:
+      return Cancel(window, stage);
+    case fieldcommand::kAction: {
+      if (Code code = 0; RecalculateOnPageKey(IndexOf(window), &code)) {
+        if (code >= err::FirstError) return code;
+        SysIntSet(sysvar::LastKey, kNoKey);
+        return 0;
+      }
       return RunEvent(window, parameter);
+    }
     case command::kWindowClose:
       return kClosing;
-    case kFind:
+    case kFindByKey:
       return stage == docstage::kHeader ? FindHeader() : 0;
     default:
       break;
   }
-  const uint16_t left = window.current_field;
   const Code code = DefaultFieldCommand(command);
   if (code == kEndOfFields) return RunEvent(window, docevent::kForward);
-  // Leaving the key fields of the header reads the document typed.
-  if (code == 0 && stage == docstage::kHeader && IsKeyField(window, left) &&
-      !IsKeyField(window, window.current_field)) {
-    return FindHeader();
-  }
+  // The mode follows the field, so that leaving the header's key fields
+  // finds the document typed (MantPostHandler).
+  if (code == 0 && platform::IsWindow(window.window)) ApplyMode(mantmode::kCompute);
   return code;
 }
 
 // Opens the window of one stage over its screen, with the stage's buttons.
-ScreenWindowResult OpenStageWindow(TextSlice definition, uint16_t flags, uint16_t stage) {
-  const WindowDefinition d = ReadWindowDefinition(definition);
-  SysIntSet(sysvar::WMaxRow, static_cast<int16_t>(d.max_rows));
-  CurrentGeometry() = ScreenGeometry{d.columns, d.rows, 0, 1, 1, 0};
-  ScreenWindowResult created = CreateScreenWindow(kMaintenanceWindowKind, flags, T(""));
-  if (created.code != 0) return created;
-  const WindowHandle handle = ScreenWindowAt(created.index)->window;
-  ScreenRequest request;
-  request.file = d.file;
-  request.key_name = d.key_name;
-  request.screen = d.screen;
-  request.columns = d.columns;
-  request.rows = d.rows;
-  request.main_file = static_cast<uint8_t>(d.main_file);
-  Code code = OpenScreen(request);
-  if (code == 0) code = ScreenSetWin(0);
+Code OpenStageWindow(TextSlice definition, uint16_t flags, uint16_t stage, EntryState* state,
+                     uint16_t* index) {
+  const MantOpening opening = OpenMantScreen(definition, flags, 1);
+  if (opening.code != 0) return opening.code;
+  *index = opening.index;
+  ScreenWindow* window = ScreenWindowAt(opening.index);
+  Code code =
+      ScreenActionSet(&LinsMovsAction, &MantPostHandler, reinterpret_cast<uintptr_t>(state));
+  window->release = &KeepGrid;
   if (code == 0) {
-    FitScreenWindow(handle);
-    AreaMark mark;
-    code =
-        AddActionButtons(handle, T(kRecordButtons), CopyText(MessageText(T("0028"))),
-                         actionbar::kStatusBox | actionbar::kStatusLine, T(kStageButtons[stage]));
+    code = AddButtonSet(window->window, buttonset::kRecords,
+                        actionbar::kStatusBox | actionbar::kStatusLine, T(kStageButtons[stage]));
   }
-  if (code != 0) {
-    CloseScreenWindow(handle);
-    created.code = code;
-  }
-  return created;
+  if (code != 0) CloseScreenWindow(window->window);
+  return code;
 }
 
 }  // namespace
@@ -158,7 +151,7 @@ Code DocumentEntry(TextSlice arguments) {
   SysIntSet(sysvar::Safe, kSafeEntry);
   const uint16_t first_screen = ReadWindowDefinition(arguments).screen;
   uint16_t stage = docstage::kHeader;
-  uint16_t flags = kFirstFlags;
+  uint16_t flags = kMantMainFlags;
   EntryState state;
   bool files_kept = false;
   Code result = 0;
@@ -166,29 +159,32 @@ Code DocumentEntry(TextSlice arguments) {
     AreaMark mark;
     const TextSlice definition = ListSetItemText(
         arguments, FormatText(8, "%u", unsigned{first_screen} + stage - 1u), ',', 2);
-    const ScreenWindowResult opened = OpenStageWindow(definition, flags, stage);
-    if (opened.code != 0) {
-      result = opened.code;
+    uint16_t index = kNoWindow;
+    if (const Code code = OpenStageWindow(definition, flags, stage, &state, &index)) {
+      result = code;
       break;
     }
-    ScreenWindow* window = ScreenWindowAt(opened.index);
-    if ((flags & kOwnFiles) != 0) {
+    ScreenWindow* window = ScreenWindowAt(index);
+    if ((flags & winflag::kOwnFiles) != 0) {
       // The files of the first window stay open for the whole entry, so
       // the document's record passes from stage to stage.
       files_kept = window->files_pushed;
       window->files_pushed = false;
     }
-    SetActionHandler(opened.index, &LinsMovsAction, &KeepGrid, reinterpret_cast<uintptr_t>(&state));
     window->grid = state.grid;
     if (stage == docstage::kHeader) {
-      if (ScreenDef* screen = ScreenAt(window->screen)) screen->window_flags = kFirstFlags;
+      if (ScreenDef* screen = ScreenAt(window->screen)) screen->window_flags = kMantMainFlags;
     }
     const Code entered = DocumentEvent(stage, docevent::kEnter, *window);
     const WindowHandle handle = window->window;
     if (entered < err::UserCanceled) {
       SysIntSet(sysvar::User01, 0);
-      DefaultFieldCommand(fieldcommand::kFirstFocus);
-      ShowScreenWindow(opened.index);
+      {
+        FieldWindowScope scope(index);
+        DefaultFieldCommand(fieldcommand::kFirstFocus);
+        UpdateMaintenanceStatus(ApplyMode(mantmode::kCompute), T(""), index);
+      }
+      ShowScreenWindow(index);
       RunMessageLoop(handle);
       if (platform::IsWindow(handle)) CloseScreenWindow(handle);
       if (stage == docstage::kLines && SysIntGet(sysvar::LastKey) == keyclass::kEsc) {
@@ -199,9 +195,10 @@ Code DocumentEntry(TextSlice arguments) {
       CloseScreenWindow(handle);
       result = entered;
     }
-    flags = kLaterFlags;
+    flags = kLookupMantFlags;
     const uint16_t next = NextStage(stage, SysIntGet(sysvar::User01));
-    if (stage == docstage::kSummary && next == docstage::kHeader) flags &= ~kLoadAtOnce;
+    if (stage == docstage::kSummary && next == docstage::kHeader)
+      flags &= static_cast<uint16_t>(~winflag::kLoadAtOnce);
     stage = next;
     EnterStage(state.grid, stage);
     SysIntSet(sysvar::LastKey, kNoKey);

@@ -3,46 +3,19 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/record_buffers.h"
-#include "expr/evaluate.h"
 #include "format/field_format.h"
-#include "foundation/lists.h"
 #include "foundation/string_area.h"
 #include "foundation/text.h"
-#include "params/parameter_blocks.h"
-#include "params/parameter_names.h"
+#include "maint/key_texts.h"
+#include "maint/mant_state.h"
 #include "screens/screen_def.h"
 
 namespace rt {
 
-namespace {
-
-// Indexes with a key-text parameter: IK$(1) .. IK$(3).
-constexpr uint16_t kKeyTextIndexes = 3;
-
-// The key text of the index from IK$(index): its items evaluated as texts
-// and joined; empty without the parameter.
-TextSlice KeyTextParameter(const ScreenDef& screen, uint16_t index) {
-  AreaMark mark;
-  if (index < 1 || index > kKeyTextIndexes) return mark.Result(T(""));
-  const TextSlice list =
-      ParameterValue(static_cast<uint16_t>(param::Ik1 + index - 1), 0, BlockText(screen));
-  if (list.is_error()) return mark.Result(list);
-  TextSlice key = T("");
-  const uint16_t n = TrimText(list, 3).empty() ? 0 : ListCount(list, ',');
-  for (uint16_t i = 1; i <= n; i++) {
-    const TextSlice value = evaluateText(ListItem(list, ',', i));
-    if (value.is_error()) return mark.Result(value);
-    key = ConcatText(key, value);
-  }
-  return mark.Result(key);
-}
-
-}  // namespace
-
-DocumentSite DocumentSiteOf(uint16_t file, TextSlice key_text) {
+DocumentSite DocumentSiteOf(uint16_t file, uint16_t index, TextSlice key_text) {
   DocumentSite site;
   site.file = file;
-  site.index = NonZeroOr(currentKeyNumber(file), 1);
+  site.index = NonZeroOr(index, 1);
   site.line_field = fieldNumber(file, T(kLineFieldName));
   AreaMark mark;
   KeyParts parts;
@@ -94,9 +67,8 @@ DocumentSite CurrentDocumentSite() {
     return none;
   }
   AreaMark mark;
-  const uint16_t index = NonZeroOr(currentKeyNumber(screen->main_file), 1);
-  const TextSlice key_text = KeyTextParameter(*screen, index);
-  DocumentSite site = DocumentSiteOf(screen->main_file, key_text);
+  const uint16_t index = NonZeroOr(CurrentMant().index, 1);
+  DocumentSite site = DocumentSiteOf(screen->main_file, index, KeyText(index));
   site.document_key = mark.Result(site.document_key);
   return site;
 }

@@ -26,20 +26,20 @@ struct DocumentSite {
   TextSlice document_key = T("");  // a string-area entry
 };
 
-// The site of the file's document: its current key (1 when none) and the
-// document key, taken from the key text when it is not empty (IK$(n) items
-// evaluated, passed by the caller), else from buffer 1's value of that key
-// cut before the N_LINE part. Without N_LINE the key text loses its
+// The site of the file's document along key `index` (1 for 0): the document
+// key is the key text when it is not empty, else buffer 1's value of that
+// key cut before the N_LINE part. Without N_LINE the key text loses its
 // trailing blanks; when N_LINE is not the key's last part the key text is
 // taken whole. The document key is an error value when it cannot be made.
-DocumentSite DocumentSiteOf(uint16_t file, TextSlice key_text);
+DocumentSite DocumentSiteOf(uint16_t file, uint16_t index, TextSlice key_text);
 // The key of line n (kDocumentKey: the document key; kHeaderLine: the
 // header's): the document key followed by n shaped as an "N" value of
 // N_LINE's width (empty for the header). One new string-area entry, or 168
 // when n does not fit N_LINE.
 TextSlice LineKey(const DocumentSite& site, int32_t n);
 
-// The same for the current screen's main file and its IK$ key text.
+// The same for the current screen's main file along the window's index,
+// with the key text of that index (IK$(n), else the key fields typed).
 DocumentSite CurrentDocumentSite();
 TextSlice DocumentKey(int32_t n);
 

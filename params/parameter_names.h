@@ -14,6 +14,7 @@ namespace rt {
 
 namespace param {
 inline constexpr uint16_t MaxIdsAttr = 8;
+inline constexpr uint16_t StatMsg = 9;
 inline constexpr uint16_t ScreenSize = 11;
 inline constexpr uint16_t Set = 12;
 inline constexpr uint16_t Open = 13;
@@ -29,6 +30,7 @@ inline constexpr uint16_t RelOpt = 22;
 inline constexpr uint16_t UnicNdx = 23;
 inline constexpr uint16_t AutoNdx = 24;
 inline constexpr uint16_t KeyMap = 25;
+inline constexpr uint16_t VoidMode = 29;
 inline constexpr uint16_t NumCab = 31;
 inline constexpr uint16_t WriteCab0 = 32;
 inline constexpr uint16_t WriteCabs = 33;
@@ -54,11 +56,15 @@ inline constexpr uint16_t Windows = 60;
 inline constexpr uint16_t Clear = 61;
 inline constexpr uint16_t OnConfirm = 62;
 inline constexpr uint16_t OnCancel = 63;
-inline constexpr uint16_t Ik1 = 65;
+inline constexpr uint16_t Ik1 = 65;  // IK$(2) and IK$(3) follow
+inline constexpr uint16_t DocName = 92;
 inline constexpr uint16_t AcBound = 93;
 inline constexpr uint16_t Index = 94;
+inline constexpr uint16_t Steps = 98;
+inline constexpr uint16_t PrcName = 99;
 inline constexpr uint16_t AcceptPrc = 101;
 inline constexpr uint16_t WinName = 102;
+inline constexpr uint16_t ParmFile = 104;
 }  // namespace param
 
 // The plain name of a parameter number: a view into the name lists, empty

@@ -248,8 +248,9 @@ Code AddFieldControl(uint16_t n) {
 }
 
 Code ScreenSetWin(uint16_t flags) {
-  const ScreenDef* screen = ScreenAt(CurrentScreen());
+  ScreenDef* screen = ScreenAt(CurrentScreen());
   if (screen == nullptr || TopWindow() == 0) return err::ScreenStructError;
+  screen->window_flags = static_cast<uint8_t>(flags);
   if (flags & 1) return 0;
   const auto n = static_cast<uint16_t>(screen->fields.size());
   for (uint16_t i = 1; i <= n; i++) {

@@ -37,7 +37,8 @@ platform::WindowId MakeControl(WindowHandle parent, const char* cls, int32_t id,
 void AddScreenLabel(WindowHandle window, const ScreenGeometry& g, uint16_t row, uint16_t column,
                     TextSlice text);
 // Creates the field controls of the current screen in the top window,
-// skipping the line area and hidden fields; flag 1 creates none.
+// skipping the line area and hidden fields; flag 1 creates none. The flags
+// become the screen's window flags.
 Code ScreenSetWin(uint16_t flags);
 // Creates field n's control in the top window (none for a field of the line
 // area or a hidden one).

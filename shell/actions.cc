@@ -19,18 +19,6 @@ ActionHandler installed_handler = nullptr;
 
 }  // namespace
 
-namespace {
-
-char ActionSeparator(TextSlice text) {
-  return FindChar(text, ' ', false) != NotFound ? ' ' : ',';
-}
-
-uint16_t KindOf(TextSlice text) {
-  return ListFind(T(kActionKinds), ListItem(text, ActionSeparator(text), 1), ',');
-}
-
-}  // namespace
-
 ParsedAction ParseAction(TextSlice text) {
   ParsedAction parsed;
   text = ExpandBrackets(text, expand::kPlainSearch, T(""));
@@ -38,14 +26,14 @@ ParsedAction ParseAction(TextSlice text) {
     parsed.packed = SliceStatus(text);
     return parsed;
   }
-  const uint16_t kind = KindOf(text);
+  const uint16_t kind = ActionKindOf(text);
   parsed.packed = (static_cast<uint32_t>(kind) << 16) | (kind == 0 ? err::BadInputData : 0);
   parsed.arguments = ListRest(text, ActionSeparator(text));
   return parsed;
 }
 
 TextSlice QualifyAction(TextSlice text, uint16_t kind) {
-  if (text.is_error() || KindOf(text) != 0) return CopyText(text);
+  if (text.is_error() || ActionKindOf(text) != 0) return CopyText(text);
   AreaMark mark;
   const TextSlice word = ListItem(T(kActionKinds), ',', kind);
   return mark.Result(JoinText(word, T(" "), text));

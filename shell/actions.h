@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/action_words.h"
 #include "foundation/text_slice.h"
 
 namespace rt {
@@ -21,10 +22,6 @@ inline constexpr uint16_t FileTrans = 14;
 inline constexpr uint16_t Help = 15;
 inline constexpr uint16_t FontSet = 17;
 }  // namespace action
-
-inline constexpr const char kActionKinds[] =
-    "Menu,Accept,AcceptRun,MantAux,MantMain,MantAuto,MantMovs,LnManMain,LnNavMain,PrcExec,"
-    "Report,Reorg,Copy,FileTrans,Help,Perform,FontSet,WizzSelect,ExpEval";
 
 // Packed action code: kind x 65536 + an error code (163 for an unknown kind).
 inline uint16_t ActionKind(uint32_t packed) {

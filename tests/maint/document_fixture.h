@@ -18,6 +18,7 @@
 #include "foundation/text.h"
 #include "maint/document_grid.h"
 #include "maint/document_lines.h"
+#include "maint/mant_state.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace rt {
@@ -67,6 +68,7 @@ class DocumentTest : public ScreenTest {
     File(name + ".PAN", FieldLine(2, 2, 1, 3, 4, 'A') + FieldLine(3, 2, 1, 4, 4, 'N'));
     File(name + ".PPN", block);
     ASSERT_EQ(Open(name, kDocs), 0) << ErrorTextNow();
+    MantStateOf(CurrentWindowIndex()) = MantState{};
     ASSERT_EQ(setField(kDocs, 1, T(number)), 0);
   }
   // A grid of the screen holding lines "ART:QTY".

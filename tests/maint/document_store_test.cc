@@ -9,6 +9,7 @@
 #include "expr/evaluate.h"
 #include "foundation/error_latch.h"
 #include "maint/document_key.h"
+#include "maint/mant_state.h"
 #include "tests/maint/document_fixture.h"
 
 namespace rt {
@@ -157,20 +158,27 @@ TEST_F(DocumentStoreTest, AFailedSavePutsTheDocumentBack) {
 }
 
 // The document is read and deleted along the key its key came from: with
-// key 2 (the article) current, the key is the article, and the documents
-// of another number stay.
+// the window on key 2 (the article) the document key is the article, and
+// deleting takes the records of that article, not the document whose
+// number would start with it.
 TEST_F(DocumentStoreTest, TheKeyItCameFromIsTheKeyUsed) {
   OpenLines();
   int16_t grid = Lines({"A001:1"});
   ASSERT_EQ(SaveDocument(grid), 0);
   ASSERT_EQ(setField(kDocs, 1, T("8")), 0);
   ASSERT_EQ(SaveDocument(grid), 0);
-  ASSERT_EQ(setCurrentKey(kDocs, 2), 0);
+  EXPECT_EQ(Stock(), "8,20,30");
+  CurrentMant().index = 2;
   ASSERT_EQ(setField(kDocs, 3, T("A001")), 0);
-  AreaMark mark;
-  const DocumentSite site = CurrentDocumentSite();
-  EXPECT_EQ(site.index, 2);
-  EXPECT_EQ(Str(site.document_key), "A001");
+  {
+    AreaMark mark;
+    const DocumentSite site = CurrentDocumentSite();
+    EXPECT_EQ(site.index, 2);
+    EXPECT_EQ(Str(site.document_key), "A001");
+  }
+  ASSERT_EQ(DeleteDocument(), 0);
+  EXPECT_EQ(Records(), "   7|   8");
+  EXPECT_EQ(Stock(), "10,20,30");
 }
 
 }  // namespace
