@@ -100,7 +100,9 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     std::string dump;
   };
   const Case cases[] = {
-      {{"Sales", "Orders"}, "FEATUREREMOVED: DocumentEntry", MenuDump(1501, kSales)},
+      {{"Sales", "Invoices", "New invoice"},
+       "File Not Found: INVOICES.PAN",
+       MenuDump(1500, kInvoices)},
       {{"Sales", "Invoices", "Print invoices"},
        "FEATUREREMOVED: ReportAction",
        MenuDump(1501, kInvoices)},
