@@ -268,7 +268,7 @@ Code MantAction(ScreenWindow& window, uint16_t command) {
       return OpenFieldWindow(index);
     case command::kCancel: {
       const Code code = CancelRecord(index);
-      if (code == kCloseWindow) return kCloseWindow;
+      if (code == kCloseWindow) return CloseWindow(window, index);
       if (code != 0 || !StillOpen(site)) return code == 1 ? 0 : code;
       const uint8_t mode = window.mode;
       const Code cleared = ClearRecordFields();
@@ -303,8 +303,13 @@ Code MantAction(ScreenWindow& window, uint16_t command) {
     default:
       break;
   }
+  // Enter on a field with a lookup window opens it once; the next Enter
+  // moves on.
+  const uint16_t current = window.current_field;
   if (number == fieldcommand::kNext && SysIntGet(sysvar::LastKey) == keyclass::kEnter &&
-      window.lookup_field != 0 && window.lookup_field == window.current_field) {
+      current != 0 && current <= site.screen->fields.size() &&
+      (site.screen->fields[current - 1].flags & fieldflag::kLookup) &&
+      window.lookup_field != current) {
     return OpenFieldWindow(index);
   }
   if (number == command::kHelp || number == command::kCustom || number == command::kScanned) {

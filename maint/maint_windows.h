@@ -59,7 +59,8 @@ Code MantActionWin(ScreenWindow& window, uint16_t command);
 // already there), 27 next index, 28 close (asking 0018 when something
 // changed), 30 show the alarm, 38 a field was entered, 41 find by key, 42
 // save, 91 return assignment; any other is the default field command with
-// mode tracking, or Enter opening a lookup window. The mode is applied
+// mode tracking, but for Enter on a field with a lookup window not yet
+// opened from it, which opens it. The mode is applied
 // again after each. 163 for commands the window does not take.
 Code MantAction(ScreenWindow& window, uint16_t command);
 

@@ -227,11 +227,22 @@ uint8_t RunAction(uint16_t action, uint16_t window) {
   if (action == action::Save && (file == 0 || !ShowsRecord(site.index, file))) {
     action = action::New;
   }
-  uint16_t word = OperationWord(action);
+  const uint16_t full = OperationWord(action);
+  uint16_t word = full;
   {
     AreaMark mark;
     const int16_t voided = ParameterInt(param::VoidMode, 0, BlockText(*site.screen));
     word &= static_cast<uint16_t>(~voided);
+  }
+  // A word that VOIDMODE% took the insert from may still update the record
+  // shown, but never inserts, and never becomes a delete.
+  if ((full & writebit::kUpdate) == writebit::kUpdate && (word & writebit::kRemove) &&
+      !(word & writebit::kAdd)) {
+    if (!ShowsRecord(site.index, file)) {
+      ShowMessage(StatusMessage(kBadKey), T(""), box::kInfo);
+      return site.window->mode;
+    }
+    word |= writebit::kAdd;
   }
   // An action that drops what was typed asks first, as cancelling does.
   if (word == opword::kOther && HasUnsavedChanges(site.index) &&

@@ -41,7 +41,8 @@ Code ClearRecordFields();
 Code CommitRecord(uint16_t word);
 
 // Runs action `action` (its position in kActionWords) in the field window:
-// SVE without a record is NEW; VOIDMODE% masks the word; a move writes
+// SVE without a record is NEW; VOIDMODE% masks the word (without its
+// insert bit a word still updates the record shown, else is Bad Key); a move writes
 // nothing unless the fields show a record or a new one is being entered;
 // an action that
 // would drop unsaved changes asks message 0018 first; PgUp or PgDn on a

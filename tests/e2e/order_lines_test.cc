@@ -52,17 +52,20 @@ TEST(OrderLines, AmountsFollowTheirInputsAndAlarmsKeepTheField) {
   const RunResult r = RunScript(CORVANE_BIN, app, {"/DPATH:.", "/RUN:MantMain ORDLINES,1,40,9,4"},
                                 "focus 2002\ntype A-100\nkey Tab\ndump\n"
                                 "type 3\nkey Tab\ndump\n"
-                                "type 100\nkey Tab\ndump\n"
-                                "focus 2004\ntype -2\nkey Tab\ndump\n"
+                                "type 100\nkey Up\ndump\n"
+                                "type -2\nkey Tab\ndump\n"
                                 "type 2\nkey Tab\ndump\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "Information Message: Quantity must be positive\n");
+  // The line is never saved: the end of the script asks before dropping it.
+  EXPECT_EQ(r.err,
+            "Information Message: Quantity must be positive\n"
+            "Information Request: Posible loss of data. Please Confirm\n");
   const std::vector<std::string> dumps = DumpedFields(r.out);
   ASSERT_EQ(dumps.size(), 5u) << r.out;
   EXPECT_EQ(dumps[0], Fields("A-100", "Oak chair", "", "      89.9", "", 2004));
   EXPECT_EQ(dumps[1], Fields("A-100", "Oak chair", "       3", "      89.9", "       269.7", 2005));
-  // A typed price stays; past the last field nothing moves.
-  EXPECT_EQ(dumps[2], Fields("A-100", "Oak chair", "       3", "       100", "         300", 2005));
+  // A typed price stays.
+  EXPECT_EQ(dumps[2], Fields("A-100", "Oak chair", "       3", "       100", "         300", 2004));
   EXPECT_EQ(dumps[3], Fields("A-100", "Oak chair", "      -2", "       100", "        -200", 2004));
   EXPECT_EQ(dumps[4], Fields("A-100", "Oak chair", "       2", "       100", "         200", 2005));
 }

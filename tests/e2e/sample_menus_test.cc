@@ -140,20 +140,22 @@ TEST(SampleMenus, HelpAboutAndReorg) {
   EXPECT_EQ(reorg.err, "Information Message: User Canceled\n");
 }
 
-// What `dump` writes for a maintenance window's bar on a narrow screen:
-// the browsing buttons enabled, the rest not yet; then the status line.
+// What `dump` writes for a maintenance window's bar on a narrow screen,
+// then its status line.
 std::string BarDump(const std::string& status) {
-  return "button 3001 \"/ / /\" disabled\nbutton 3002 \"<<\" enabled\n"
+  return "button 3001 \"/ / /\" enabled\nbutton 3002 \"<<\" enabled\n"
          "button 3003 \"<\" enabled\nbutton 3005 \">\" enabled\nbutton 3006 \">>\" enabled\n"
-         "button 3007 \"?\" disabled\nbutton 3008 \"[x]\" disabled\nbutton 3010 \"X\" disabled\n"
+         "button 3007 \"?\" enabled\nbutton 3008 \"[x]\" enabled\nbutton 3010 \"X\" enabled\n"
          "button 3101 \"[ 1 ]\" enabled\nstatus 1481 \"" +
          status + "\"\nend\n";
 }
 
 const std::string kEditing = "Editing [PgDn/PgUp]";
+const std::string kSearch = "Index search [PgDn/PgUp]";
 
 // The customers and articles windows open over their screens and show the
-// first record that corvane-data wrote.
+// first record that corvane-data wrote, in index search: only the key field
+// is open to typing.
 TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
   SampleCopy app;
   const auto import = [&](const std::string& file, const std::string& lines) {
@@ -179,17 +181,17 @@ TEST(SampleScreens, WindowsShowTheirScreenAndFirstRecord) {
       {{"Sales", "Customers"},
        "label 4055 \"Code:\"\nlabel 4080 \"Name:\"\nlabel 4102 \"Address:\"\n"
        "label 4130 \"City:\"\nlabel 4154 \"Phone:\"\nlabel 4177 \"Balance:\"\n"
-       "label 4203 \"Credit:\"\nfield 2000 \"7\" enabled\nfield 2001 \"ACME Trading\" enabled\n"
-       "field 2002 \"1 Main St\" enabled\nfield 2003 \"Springfield\" enabled\n"
-       "field 2004 \"555-0100\" enabled\nfield 2005 \"1250.5\" read-only\n"
-       "field 2006 \"5000\" enabled\nfocus 2000\n" +
-           BarDump(kEditing)},
+       "label 4203 \"Credit:\"\nfield 2000 \"     7\" enabled\n"
+       "field 2001 \"ACME Trading\" disabled\nfield 2002 \"1 Main St\" disabled\n"
+       "field 2003 \"Springfield\" disabled\nfield 2004 \"555-0100\" disabled\n"
+       "field 2005 \"      1250.5\" read-only\nfield 2006 \"        5000\" disabled\nfocus 2000\n" +
+           BarDump(kSearch)},
       {{"Stock", "Articles"},
        "label 4055 \"Code:\"\nlabel 4076 \"Descript.:\"\nlabel 4103 \"Family:\"\n"
        "label 4129 \"Price:\"\nlabel 4154 \"Stock:\"\nfield 2000 \"A-100\" enabled\n"
-       "field 2001 \"Oak chair\" enabled\nfield 2002 \"FURN\" enabled\n"
-       "field 2003 \"89.9\" enabled\nfield 2004 \"12\" read-only\nfocus 2000\n" +
-           BarDump(kEditing)},
+       "field 2001 \"Oak chair\" disabled\nfield 2002 \"FURN\" disabled\n"
+       "field 2003 \"      89.9\" disabled\nfield 2004 \"      12\" read-only\nfocus 2000\n" +
+           BarDump(kSearch)},
   };
   for (const Case& c : cases) {
     std::string script;
@@ -219,8 +221,8 @@ void ImportTwoClients(const SampleCopy& app) {
 }
 
 // PgDn and PgUp run the browsing buttons through the key map; past the
-// last record the status line says so; F8 runs a button that is disabled,
-// so nothing happens.
+// last record an information box says so and the fields are cleared; F8
+// then deletes nothing, as the fields show no record.
 TEST(SampleScreens, KeysBrowseAndTheStatusLineFollows) {
   SampleCopy app;
   ImportTwoClients(app);
@@ -228,7 +230,7 @@ TEST(SampleScreens, KeysBrowseAndTheStatusLineFollows) {
                                 "press \"Sales\"\npress \"Customers\"\nkey PgDn\ndump\n"
                                 "key PgDn\nkey F8\ndump\nkey PgUp\ndump\npress 3002\ndump\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Information Request: End of file\n");
   const auto line = [](const std::string& text, const std::string& start, size_t from) {
     const size_t at = text.find(start, from);
     return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
@@ -241,10 +243,10 @@ TEST(SampleScreens, KeysBrowseAndTheStatusLineFollows) {
   }
   EXPECT_EQ(names,
             (std::vector<std::string>{
-                "field 2001 \"Beta Supplies\" enabled", "field 2001 \"Beta Supplies\" enabled",
+                "field 2001 \"Beta Supplies\" enabled", "field 2001 \"\" disabled",
                 "field 2001 \"ACME Trading\" enabled", "field 2001 \"ACME Trading\" enabled"}));
   EXPECT_EQ(statuses, (std::vector<std::string>{
-                          "status 1481 \"" + kEditing + "\"", "status 1481 \"End of file\"",
+                          "status 1481 \"" + kEditing + "\"", "status 1481 \"" + kSearch + "\"",
                           "status 1481 \"" + kEditing + "\"", "status 1481 \"" + kEditing + "\""}));
 }
 
@@ -268,22 +270,22 @@ TEST(SampleScreens, OrderScreenFromARunAction) {
   EXPECT_EQ(r.out.substr(title_end + 1),
             "label 4053 \"Number:\"\nlabel 4078 \"Client:\"\nlabel 4105 \"Date:\"\n"
             "label 4128 \"Status:\"\nlabel 4154 \"Total:\"\nlabel 4179 \"Print:\"\n"
-            "field 2000 \"1001\" enabled\nfield 2001 \"7\" enabled\n"
-            "field 2002 \"20261212\" enabled\nfield 2003 \"O\" enabled\n"
-            "field 2004 \"250.75\" read-only\nfield 2005 \"\" enabled unchecked\n"
+            "field 2000 \"    1001\" enabled\nfield 2001 \"     7\" disabled\n"
+            "field 2002 \"20261212\" disabled\nfield 2003 \"O\" disabled\n"
+            "field 2004 \"      250.75\" read-only\nfield 2005 \"\" disabled unchecked\n"
             "focus 2000\n" +
-                BarDump(kEditing));
+                BarDump(kSearch));
 }
 
-// The order screen's check box: Space and a click toggle it; Shift+Tab
-// and Enter on it move between fields (the total is read-only), and Esc
-// cancels nothing the window does not take: it stays open.
+// The order screen's check box, on a new order: Space and a click
+// toggle it; Shift+Tab on it moves to the previous field (the total is
+// read-only).
 TEST(SampleScreens, CheckBoxKeysMoveBetweenFields) {
   SampleCopy app;
   const RunResult r =
       RunScript(CORVANE_BIN, app.data, {"/DPATH:.", "/RUN:MantMain ORDERS,1,25,8,3"},
-                "focus 2005\nkey Space\ndump\nkey Esc\nkey Shift+Tab\ndump\n"
-                "focus 2005\npress 2005\nkey Enter\ndump\n");
+                "focus 2005\nkey Space\ndump\nkey Shift+Tab\ndump\n"
+                "focus 2005\npress 2005\ndump\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   std::vector<std::string> seen;
@@ -455,14 +457,13 @@ TEST(SampleMenus, TerminalOpensAndClosesMenusWithKeys) {
   EXPECT_EQ(ended, "EXIT:0\n");
 }
 
-// At a real terminal: the customers window's keys. PgDn browses, and past
-// the last record the status line on the window's bottom row says so; Tab
-// moves to the next field, where typing replaces its text; F8 asks for a
-// button that is not available yet and changes nothing; Ctrl+W closes.
+// At a real terminal: the customers window from the start menu. On an
+// empty file it starts a new record; Enter after each field and past the
+// last one saves it; Esc leaves the new record and Esc again closes the
+// window; the saved customer is in the file.
 TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   SampleCopy app;
-  ImportTwoClients(app);
   const std::string exit_file = app.run + "/exit.txt";
   const Tmux tmux(app.root / "tmux.socket");
   const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
@@ -482,29 +483,22 @@ TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
   keys({"Enter"});
   ASSERT_TRUE(shows(kSales)) << screen;
   keys({"Enter"});
-  ASSERT_TRUE(shows({"ACME Trading", "Editing", "<<", ">>"})) << screen;
-  keys({"NPage"});
-  EXPECT_TRUE(shows({"Beta Supplies", "Shelbyville"})) << screen;
-  keys({"NPage", "F8"});
-  EXPECT_TRUE(shows({"Beta Supplies", "End of file"})) << screen;
-  // The status line is the window's bottom row, inside its bottom margin.
-  const auto row = [&](const std::string& text) {
-    const size_t at = screen.find(text);
-    return at == std::string::npos ? -1 : std::count(screen.begin(), screen.begin() + at, '\n');
-  };
-  EXPECT_EQ(row("End of file"), row("Credit:") + 1) << screen;
-  keys({"PPage"});
+  ASSERT_TRUE(shows({"Code:", "Modify", "<<", ">>"})) << screen;
+  keys({"12", "Enter", "Zed Co", "Enter"});
+  EXPECT_TRUE(shows({"Zed Co"})) << screen;
+  keys({"Enter", "Enter", "Enter", "Enter"});
+  // Saved: a new record is started, its fields empty.
   EXPECT_TRUE(Eventually([&] {
     screen = tmux.Screen();
-    return screen.find("End of file") == std::string::npos && ShowsAll(screen, {"ACME Trading"});
+    return ShowsNone(screen, {"Zed Co"}) && ShowsAll(screen, {"Modify"});
   })) << screen;
-  keys({"Tab", "Zed"});
+  keys({"Escape"});
+  EXPECT_TRUE(shows({"Index search"})) << screen;
+  keys({"Escape"});
   EXPECT_TRUE(Eventually([&] {
     screen = tmux.Screen();
-    return ShowsAll(screen, {"Zed"}) && ShowsNone(screen, {"ACME Trading"});
+    return ShowsNone(screen, {"Code:"}) && ShowsAll(screen, kSales);
   })) << screen;
-  keys({"C-w"});
-  EXPECT_TRUE(shows(kSales)) << screen;
   keys({"C-w", "C-w"});
   std::string ended;
   EXPECT_TRUE(Eventually([&] {
@@ -512,6 +506,9 @@ TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
     return !ended.empty();
   })) << tmux.Screen();
   EXPECT_EQ(ended, "EXIT:0\n");
+  const RunResult listed =
+      testsupport::RunProgram(CORVANE_DATA_BIN, app.run, {"list", "clients", "--app", app.data});
+  EXPECT_EQ(listed.out, "    12|Zed Co|||||\n");
 }
 
 // The order documents: three articles and a customer, imported.

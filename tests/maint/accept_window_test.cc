@@ -8,6 +8,7 @@
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/string_area.h"
+#include "maint/action_window.h"
 #include "params/parameter_blocks.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -74,6 +75,16 @@ TEST_F(AcceptWindowTest, ConfirmedValuesGoToTheHandler) {
     EXPECT_EQ(ScreenWindowCount(), 0u);
   }
   EXPECT_EQ(g_calls, 1);
+}
+
+// An action window whose definition has item 7 = 8 is an ACCEPT window,
+// however many items it has.
+TEST_F(AcceptWindowTest, ActionWindowOpensMode8DefinitionsAsAcceptWindows) {
+  File("ASK.PPN", "01 ACBOUND$=\"'Name:':'A10':N$\":WINNAME$=Who:ACCEPT_PRC%=9\r\n");
+  Script("type Ann\nkey Enter\n");
+  ASSERT_EQ(ActionWindow(T("ASK,1,40,9,1,0,8,,,10"), 0, 0), 0) << ErrorTextNow();
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(g_heard.values, "'Ann'");
 }
 
 }  // namespace
