@@ -8,6 +8,7 @@
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
 #include "maint/action_window.h"
+#include "maint/document_event.h"
 #include "platform/native_path.h"
 #include "screens/dialog_window.h"
 #include "screens/geometry.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   rt::SetScreenArea(240, 294);
   rt::RegisterFont(26, 9, 700, rt::T("System"));
   rt::InstallActionHandler(&rt::ShellAction);
+  rt::SetDocumentPrinter(&rt::PrintSavedDocument);
   rt::InstallReorgDialog(&ReorgChoices);
   rt::InstallDialogHelpPage(&rt::HelpPageBox);
   rt::InstallActionWindow(&rt::ActionWindow);

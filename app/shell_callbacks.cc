@@ -1,7 +1,10 @@
 #include "app/shell_callbacks.h"
 
 #include "foundation/messages.h"
+#include "foundation/string_area.h"
 #include "maint/maint_windows.h"
+#include "reports/named_report.h"
+#include "reports/report_run.h"
 #include "shell/actions.h"
 #include "shell/startup_files.h"
 
@@ -17,6 +20,17 @@ constexpr uint16_t kMantMainFlags = 86;
 Code ShellStartup(uint16_t phase) {
   if ((phase & 0xF) != kPhaseLoaded) return 0;
   return runStartupFiles();
+}
+
+Code PrintSavedDocument(TextSlice doc, TextSlice settings) {
+  AreaMark mark;
+  ReportRequest request;
+  request.device = reportSpecPart(doc, 1);
+  request.file = reportSpecPart(doc, 2);
+  request.limits = settings;
+  if (request.device.is_error()) return SliceStatus(request.device);
+  if (request.file.is_error()) return SliceStatus(request.file);
+  return runReport(request);
 }
 
 Code ShellAction(uint32_t packed, TextSlice arguments) {

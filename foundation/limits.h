@@ -25,6 +25,7 @@ inline constexpr uint16_t kTagTables = 15;
 inline constexpr uint16_t kTagDataFiles = 19;
 inline constexpr uint16_t kTagUtility = 21;
 inline constexpr uint16_t kTagDevices = 21;  // shares the tag of utility windows
+inline constexpr uint16_t kTagDocuments = 22;
 
 // Table registry and callbacks.
 inline constexpr int kTableCount = 24;
@@ -159,6 +160,10 @@ inline constexpr uint16_t kMaxProcedureRuns = 64;
 inline constexpr uint16_t kStatementHandlers = 16;
 inline constexpr uint16_t kGroupProcedureResults = 30;
 inline constexpr uint16_t kGroupProcedureArguments = 35;
+
+// Document entry: line grids open at once (one per document being
+// entered, nested entries included).
+inline constexpr uint16_t kMaxGrids = 8;
 
 // The application shell's string area (corvane and the tools that start
 // the runtime as it does).

@@ -9,7 +9,6 @@
 #include "foundation/env_slots.h"
 #include "foundation/lists.h"
 #include "foundation/messages.h"
-#include "foundation/removed_feature.h"
 #include "foundation/string_area.h"
 #include "foundation/system_variable_numbers.h"
 #include "foundation/tables.h"
@@ -338,10 +337,6 @@ int32_t MantPostHandler(ScreenWindow& window, uint8_t mode_before, uint16_t comm
     next = fieldcommand::kSave;
   }
   return next == command ? -1 : next;
-}
-
-Code DocumentEntry(TextSlice) {
-  return FeatureRemoved("DocumentEntry");
 }
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/text_slice.h"
+#include "maint/document_entry.h"
 #include "screens/screen_windows.h"
 
 namespace rt {
@@ -66,8 +67,5 @@ Code MantAction(ScreenWindow& window, uint16_t command);
 // The next command after `command` left the window in its mode, -1 for
 // none; never `command` itself.
 int32_t MantPostHandler(ScreenWindow& window, uint8_t mode_before, uint16_t command);
-
-// MantMovs: document entry (header, lines and summary).
-Code DocumentEntry(TextSlice arguments);
 
 }  // namespace rt

@@ -249,15 +249,7 @@ uint8_t RunAction(uint16_t action, uint16_t window) {
       !AskYesNo(MessageText(T("0018")))) {
     return site.window->mode;
   }
-  const uint16_t current = site.window->current_field;
-  const int16_t key = SysIntGet(sysvar::LastKey);
-  if ((key == kPgUpClass || key == kPgDnClass) && current != 0 &&
-      (site.screen->fields[current - 1].flags & fieldflag::kUpdFields)) {
-    AreaMark mark;
-    SysIntSetBits(sysvar::ScrStat, kRecalculating, true);
-    const Code code = StoreFieldValue(valueflag::kTypedNoRead | valueflag::kForce, current,
-                                      FieldValue(0, current));
-    SysIntSetBits(sysvar::ScrStat, kRecalculating, false);
+  if (Code code = 0; RecalculateOnPageKey(site.index, &code)) {
     if (code >= err::FirstError) ShowError(code);
     return mantmode::kCompute;
   }
@@ -273,6 +265,24 @@ uint8_t RunAction(uint16_t action, uint16_t window) {
   if (code >= err::FirstError) ShowError(code);
   if (code == 0 && (word & opword::kMoves)) return mantmode::kEditing;
   return action == action::New ? mantmode::kNew : mantmode::kIndexSearch;
+}
+
+bool RecalculateOnPageKey(uint16_t window, Code* code) {
+  const FieldSite site = SiteOf(window);
+  if (site.screen == nullptr) return false;
+  const uint16_t current = site.window->current_field;
+  const int16_t key = SysIntGet(sysvar::LastKey);
+  if ((key != kPgUpClass && key != kPgDnClass) || current == 0 ||
+      !(site.screen->fields[current - 1].flags & fieldflag::kUpdFields)) {
+    return false;
+  }
+  FieldWindowScope scope(site.index);
+  AreaMark mark;
+  SysIntSetBits(sysvar::ScrStat, kRecalculating, true);
+  *code =
+      StoreFieldValue(valueflag::kTypedNoRead | valueflag::kForce, current, FieldValue(0, current));
+  SysIntSetBits(sysvar::ScrStat, kRecalculating, false);
+  return true;
 }
 
 Code CancelRecord(uint16_t window) {

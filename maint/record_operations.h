@@ -52,6 +52,12 @@ Code CommitRecord(uint16_t word);
 // shown here.
 uint8_t RunAction(uint16_t action, uint16_t window);
 
+// PgUp or PgDn on a field with UPDFIELDS$ recalculates the field instead of
+// moving: its change steps run again (value flags 116, bit 64 of _SCRSTAT
+// meanwhile). False when the last key or the field calls for none; true
+// otherwise, with the steps' code in `code`.
+bool RecalculateOnPageKey(uint16_t window, Code* code);
+
 // The cancel command of window `window`: in modes above 2, unsaved changes
 // (or window flag 128) ask message 0018: No gives 1, Yes starts a new record
 // without writing. Then 8 (close the window) without a main file, in modes

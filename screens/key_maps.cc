@@ -49,10 +49,10 @@ constexpr KeyMap MakeMap(uint16_t f3, uint16_t f4, uint16_t f11) {
   m[19] = Button(INS);
   m[20] = Button(DDE);
   m[21] = f11;
-  m[22] = fieldcommand::kUp;
-  m[23] = Button(PRV);
-  m[28] = fieldcommand::kDown;
-  m[29] = Button(NXT);
+  m[keyclass::kUp] = fieldcommand::kUp;
+  m[keyclass::kPgUp] = Button(PRV);
+  m[keyclass::kDown] = fieldcommand::kDown;
+  m[keyclass::kPgDn] = Button(NXT);
   m[32] = fieldcommand::kEnd;
   return m;
 }
@@ -94,13 +94,13 @@ uint8_t KeyClass(uint32_t key, intptr_t modifiers) {
     case k::kTab:
       return shift_only ? keyclass::kShiftTab : keyclass::kTab;
     case k::kUp:
-      return 22;
+      return keyclass::kUp;
     case k::kPgUp:
-      return 23;
+      return keyclass::kPgUp;
     case k::kDown:
-      return 28;
+      return keyclass::kDown;
     case k::kPgDn:
-      return 29;
+      return keyclass::kPgDn;
     case k::kEnd:
       return ctrl_only ? 32 : keyclass::kPassed;
     default:

@@ -17,6 +17,10 @@ inline constexpr uint8_t kEsc = 3;
 inline constexpr uint8_t kPassed = 4;  // no command: the key goes to the control
 inline constexpr uint8_t kShiftTab = 8;
 inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kUp = 22;
+inline constexpr uint8_t kPgUp = 23;
+inline constexpr uint8_t kDown = 28;
+inline constexpr uint8_t kPgDn = 29;
 inline constexpr uint8_t kCount = 33;
 }  // namespace keyclass
 

@@ -84,6 +84,9 @@ struct ScreenWindow {
   uint8_t mode = 0;
   PostHandler post_handler = nullptr;
   uint16_t lookup_field = 0;
+  // The line grid of the document the window shows (maint/document_grid.h),
+  // -1 for none; it passes from window to window of one document.
+  int16_t grid = -1;
 };
 
 // Creates and shows a window of the kind for the current screen geometry,

@@ -62,9 +62,20 @@ file 5 invoices, folder "DATA", record length 43, 2 keys
   field 4 ORDER: offset 22, width 8, type N
   field 5 AMOUNT: offset 30, width 12, type N
   field 6 PAID: offset 42, width 1, type L
+file 6 orderdoc, folder "DATA", record length 78, 1 key
+  key 1: (0,8) (8,4)
+  field 1 NUMBER: offset 0, width 8, type N
+  field 2 N_LINE: offset 8, width 4, type N
+  field 3 CLIENT: offset 12, width 6, type N
+  field 4 DATE: offset 18, width 8, type D
+  field 5 ARTICLE: offset 26, width 10, type A
+  field 6 QUANTITY: offset 36, width 8, type N
+  field 7 PRICE: offset 44, width 10, type N
+  field 8 AMOUNT: offset 54, width 12, type N
+  field 9 TOTAL: offset 66, width 12, type N
 )";
 
-// Customers, articles, orders with their lines and invoices: keys over more
+// Customers, articles, orders with their lines, invoices and order documents: keys over more
 // than one field, and order lines keyed by default up to N_LINE.
 TEST(CorvaneData, ListsTheSampleDictionary) {
   TempFolder elsewhere;

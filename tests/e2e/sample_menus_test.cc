@@ -100,9 +100,8 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     std::string dump;
   };
   const Case cases[] = {
-      {{"Sales", "Orders"}, "FEATUREREMOVED: DocumentEntry", MenuDump(1501, kSales)},
       {{"Sales", "Invoices", "New invoice"},
-       "FEATUREREMOVED: DocumentEntry",
+       "File Not Found: INVOICES.PAN",
        MenuDump(1500, kInvoices)},
   };
   SampleCopy app;
@@ -507,6 +506,133 @@ TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
   const RunResult listed =
       testsupport::RunProgram(CORVANE_DATA_BIN, app.run, {"list", "clients", "--app", app.data});
   EXPECT_EQ(listed.out, "    12|Zed Co|||||\n");
+}
+
+// The order documents: three articles and a customer, imported.
+void ImportOrderData(const SampleCopy& app) {
+  const std::string articles = app.root / "articles.txt";
+  const std::string clients = app.root / "order-clients.txt";
+  WriteFile(articles, "A1|Bolt||5|100\nA2|Nut||2|50\nA3|Washer||7|10\n");
+  WriteFile(clients, "7|ACME Trading|1 Main St|Springfield|555-0100|0|5000\n");
+  for (const auto& [file, path] :
+       {std::pair{"articles", articles}, std::pair{"clients", clients}}) {
+    ASSERT_EQ(
+        testsupport::RunProgram(CORVANE_DATA_BIN, app.data, {"import", file, path, "--app", "."})
+            .exit_code,
+        0);
+  }
+}
+
+std::string ListFile(const SampleCopy& app, const char* file) {
+  return testsupport::RunProgram(CORVANE_DATA_BIN, app.data, {"list", file, "--app", "."}).out;
+}
+
+// The keys of one order line: article and quantity; Enter on the price
+// goes on to the next line, Down on it to the summary.
+std::string OrderLine(const char* article, const char* quantity, const char* leave = "Enter") {
+  return std::string("type ") + article + "\nkey Enter\ntype " + quantity + "\nkey Enter\nkey " +
+         leave + "\n";
+}
+
+// An order entered from the menu with three lines is saved as a header and
+// three lines; reopened, a quantity changed and a line deleted, it is saved
+// again. After each save the articles' stock and the customer's balance
+// follow the lines.
+TEST(SampleDocuments, AnOrderIsEnteredReopenedChangedAndSaved) {
+  SampleCopy app;
+  ImportOrderData(app);
+  const std::string open = "press \"Sales\"\npress \"Orders\"\n";
+  RunResult r = RunScript(CORVANE_BIN, app.data, {"/DPATH:."},
+                          open +
+                              "type 1001\nkey Enter\ntype 7\nkey Enter\ntype 20261212\n"
+                              "key Enter\n" +
+                              OrderLine("A1", "2") + OrderLine("A2", "3") +
+                              OrderLine("A3", "1", "Down") + "dump\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("field 2001 \"          23\" read-only"), std::string::npos) << r.out;
+  EXPECT_EQ(ListFile(app, "orderdoc"),
+            "    1001||     7|20261212|||||          23\n"
+            "    1001|   1|     7|20261212|A1|       2|         5|          10|          23\n"
+            "    1001|   2|     7|20261212|A2|       3|         2|           6|          23\n"
+            "    1001|   3|     7|20261212|A3|       1|         7|           7|          23\n");
+  EXPECT_EQ(ListFile(app, "articles"),
+            "A1|Bolt||         5|      98\nA2|Nut||         2|      47\nA3|Washer||         7|     "
+            "  9\n");
+  EXPECT_NE(ListFile(app, "clients").find("|          23|"), std::string::npos);
+
+  // Line 1 to 4; on line 2 Delete: the old line 3 moves up; Down to the
+  // summary, Enter saves.
+  r = RunScript(CORVANE_BIN, app.data, {"/DPATH:."},
+                open +
+                    "type 1001\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 4\n"
+                    "key Enter\nkey Enter\npress 3010\ndump\nfocus 2002\nkey Down\nkey Enter\n"
+                    "key Esc\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("field 2000 \"A3\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("status 1480 \" 2 / 2\""), std::string::npos) << r.out;
+  EXPECT_EQ(ListFile(app, "orderdoc"),
+            "    1001||     7|20261212|||||          27\n"
+            "    1001|   1|     7|20261212|A1|       4|         5|          20|          27\n"
+            "    1001|   2|     7|20261212|A3|       1|         7|           7|          27\n");
+  EXPECT_EQ(ListFile(app, "articles"),
+            "A1|Bolt||         5|      96\nA2|Nut||         2|      50\nA3|Washer||         7|     "
+            "  9\n");
+  EXPECT_NE(ListFile(app, "clients").find("|          27|"), std::string::npos);
+}
+
+// At a real terminal: a two-line order entered from the start menu. Tab
+// moves to "Orders"; Enter past the last field of the header and of a line
+// goes on, Down on a line goes to the summary, Enter there saves.
+TEST(SampleDocuments, TerminalEntersATwoLineOrder) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  SampleCopy app;
+  ImportOrderData(app);
+  const std::string exit_file = app.run + "/exit.txt";
+  const Tmux tmux(app.root / "tmux.socket");
+  const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
+                              CORVANE_BIN + "' /DPATH:.; echo EXIT:$? > '" + exit_file + "'";
+  ASSERT_EQ(tmux.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}), 0);
+  std::string screen;
+  const auto shows = [&](const Captions& texts) {
+    return Eventually([&] {
+      screen = tmux.Screen();
+      return ShowsAll(screen, texts);
+    });
+  };
+  const auto keys = [&](std::initializer_list<const char*> names) {
+    for (const char* name : names) tmux.Run({"send-keys", "-t", "menus", name});
+  };
+  ASSERT_TRUE(shows(kStart)) << screen;
+  keys({"Enter"});
+  ASSERT_TRUE(shows(kSales)) << screen;
+  keys({"Tab", "Enter"});
+  ASSERT_TRUE(shows({"Order", "Number:", "Client:"})) << screen;
+  keys({"1002", "Enter", "7", "Enter", "20261212", "Enter"});
+  ASSERT_TRUE(shows({"Order lines", "Article:", "1 / 0"})) << screen;
+  keys({"A3", "Enter", "2", "Enter", "Enter"});
+  ASSERT_TRUE(shows({"2 / 1"})) << screen;
+  keys({"A1", "Enter", "1", "Enter", "Down"});
+  ASSERT_TRUE(shows({"Order summary", "Lines:", "19"})) << screen;
+  keys({"Enter"});
+  ASSERT_TRUE(shows({"Number:", "Client:"})) << screen;
+  keys({"Escape"});
+  ASSERT_TRUE(shows(kSales)) << screen;
+  keys({"C-w", "C-w"});
+  std::string ended;
+  EXPECT_TRUE(Eventually([&] {
+    ended = ReadFile(exit_file);
+    return !ended.empty();
+  })) << tmux.Screen();
+  EXPECT_EQ(ended, "EXIT:0\n");
+  EXPECT_EQ(ListFile(app, "orderdoc"),
+            "    1002||     7|20261212|||||          19\n"
+            "    1002|   1|     7|20261212|A3|       2|         7|          14|          19\n"
+            "    1002|   2|     7|20261212|A1|       1|         5|           5|          19\n");
+  EXPECT_EQ(ListFile(app, "articles"),
+            "A1|Bolt||         5|      99\nA2|Nut||         2|      50\nA3|Washer||         7|     "
+            "  8\n");
 }
 
 }  // namespace
