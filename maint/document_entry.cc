@@ -28,6 +28,7 @@
 #include "screens/geometry.h"
 #include "screens/key_maps.h"
 #include "screens/open_screen.h"
+#include "screens/screen_utilities.h"
 #include "screens/screen_windows.h"
 #include "screens/window_definition.h"
 #include "windows/message_loop.h"
@@ -50,8 +51,10 @@ struct EntryState {
   int16_t grid = kNoGrid;
 };
 
-void KeepGrid(ScreenWindow& window) {
+// A stage window that goes hands its grid back and closes its scanner port.
+void ReleaseStageWindow(ScreenWindow& window) {
   reinterpret_cast<EntryState*>(window.data)->grid = window.grid;
+  closeScanner(window.window);
 }
 
 uint16_t IndexOf(const ScreenWindow& window) {
@@ -136,7 +139,7 @@ Code OpenStageWindow(TextSlice definition, uint16_t flags, uint16_t stage, Entry
   ScreenWindow* window = ScreenWindowAt(opening.index);
   Code code =
       ScreenActionSet(&LinsMovsAction, &MantPostHandler, reinterpret_cast<uintptr_t>(state));
-  window->release = &KeepGrid;
+  window->release = &ReleaseStageWindow;
   if (code == 0) {
     code = AddButtonSet(window->window, buttonset::kRecords,
                         actionbar::kStatusBox | actionbar::kStatusLine, T(kStageButtons[stage]));
@@ -185,6 +188,10 @@ Code DocumentEntry(TextSlice arguments) {
         UpdateMaintenanceStatus(ApplyMode(mantmode::kCompute), T(""), index);
       }
       ShowScreenWindow(index);
+      if (platform::IsWindow(handle)) {
+        FieldWindowScope scope(index);
+        openScanner();
+      }
       RunMessageLoop(handle);
       if (platform::IsWindow(handle)) CloseScreenWindow(handle);
       if (stage == docstage::kLines && SysIntGet(sysvar::LastKey) == keyclass::kEsc) {

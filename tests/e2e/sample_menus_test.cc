@@ -534,10 +534,21 @@ std::string OrderLine(const char* article, const char* quantity, const char* lea
          leave + "\n";
 }
 
+// A printed order: its lines, then blank lines to the end of the page.
+std::string OrderPrintout(std::string lines) {
+  constexpr size_t kPageLines = 72;
+  size_t count = 0;
+  for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at + 2)) {
+    count++;
+  }
+  while (count++ < kPageLines) lines += "\r\n";
+  return lines;
+}
+
 // An order entered from the menu with three lines is saved as a header and
 // three lines; reopened, a quantity changed and a line deleted, it is saved
 // again. After each save the articles' stock and the customer's balance
-// follow the lines.
+// follow the lines, and the order is printed.
 TEST(SampleDocuments, AnOrderIsEnteredReopenedChangedAndSaved) {
   SampleCopy app;
   ImportOrderData(app);
@@ -560,6 +571,14 @@ TEST(SampleDocuments, AnOrderIsEnteredReopenedChangedAndSaved) {
             "A1|Bolt||         5|      98\nA2|Nut||         2|      47\nA3|Washer||         7|     "
             "  9\n");
   EXPECT_NE(ListFile(app, "clients").find("|          23|"), std::string::npos);
+  // DOC$ printed the saved order on ORDER.TXT, one page of 72 lines.
+  EXPECT_EQ(ReadFile(app.data + "/ORDER.TXT"),
+            OrderPrintout("Corvane Order     1001\r\n\r\n"
+                          "Line Article    Quantity     Price       Amount\r\n"
+                          "   1 A1                2      5.00        10.00\r\n"
+                          "   2 A2                3      2.00         6.00\r\n"
+                          "   3 A3                1      7.00         7.00\r\n"
+                          "                                 Total        23.00\r\n"));
 
   // Line 1 to 4; on line 2 Delete: the old line 3 moves up; Down to the
   // summary, Enter saves.
@@ -580,6 +599,12 @@ TEST(SampleDocuments, AnOrderIsEnteredReopenedChangedAndSaved) {
             "A1|Bolt||         5|      96\nA2|Nut||         2|      50\nA3|Washer||         7|     "
             "  9\n");
   EXPECT_NE(ListFile(app, "clients").find("|          27|"), std::string::npos);
+  EXPECT_EQ(ReadFile(app.data + "/ORDER.TXT"),
+            OrderPrintout("Corvane Order     1001\r\n\r\n"
+                          "Line Article    Quantity     Price       Amount\r\n"
+                          "   1 A1                4      5.00        20.00\r\n"
+                          "   2 A3                1      7.00         7.00\r\n"
+                          "                                 Total        27.00\r\n"));
 }
 
 // At a real terminal: a two-line order entered from the start menu. Tab
