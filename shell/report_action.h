@@ -20,7 +20,7 @@ inline constexpr uint16_t kReportLimitsOnly = 4;
 // The block form loads the block (164 naming the file and key when it has
 // no such key), runs its SET$ and, when that gives 0, the report with
 // reportFromBlock (a cancel is 0); the block is popped on every path. The
-// specification runs with reportFromSpec, with parameters of the current
+// request runs with reportFromSpec, with parameters of the current
 // screen; its result, 122 included, is given back.
 Code ReportAction(TextSlice arguments, uint16_t flags);
 

@@ -1,7 +1,7 @@
 // corvane-eval: the expression console for application authors.
 //
 //   corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]
-//   corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]
+//   corvane-eval [--app FOLDER] [--apname NAME] --report REQUEST [--device PATH]
 //   corvane-eval [--app FOLDER] [--apname NAME] --check FILE...
 //   corvane-eval [--app FOLDER] [--apname NAME] --run "ENTRY,FILE[,RESTORE]" [VALUE...]
 //   corvane-eval --help
@@ -11,7 +11,7 @@
 // no window. With --app the dictionary of the application in FOLDER is
 // loaded as at start-up (prefix from NAME, default "CV0001") and the
 // application's start-up expression files run, as corvane runs them. With
-// --report the report that SPEC specifies («OUT.TXT,LOANS.RPT,/FILE=LOANS»)
+// --report the report that REQUEST names («OUT.TXT,LOANS.RPT,/FILE=LOANS»)
 // runs once, on PATH when --device gives one; nothing is evaluated then.
 // Each argument, or else each line of standard
 // input (edited, with history, when it is a terminal), is evaluated as one
@@ -59,7 +59,7 @@ namespace {
 
 constexpr const char kUsage[] =
     "usage: corvane-eval [--app FOLDER] [--apname NAME] [EXPRESSION...]\n"
-    "       corvane-eval [--app FOLDER] [--apname NAME] --report SPEC [--device PATH]\n"
+    "       corvane-eval [--app FOLDER] [--apname NAME] --report REQUEST [--device PATH]\n"
     "       corvane-eval [--app FOLDER] [--apname NAME] --check FILE...\n"
     "       corvane-eval [--app FOLDER] [--apname NAME] --run \"ENTRY,FILE[,RESTORE]\" [VALUE...]\n"
     "       corvane-eval --help\n"
@@ -70,7 +70,7 @@ constexpr const char kUsage[] =
     "compiles procedure files and prints \"FILE:LINE: error NNN: text\" for each\n"
     "that fails. --run runs a procedure as CALL does, the VALUEs being its\n"
     "values, and prints the text its END leaves. --report runs the report of\n"
-    "SPEC (device,layout,/FILE=files) without a window, on PATH with --device.\n"
+    "REQUEST (device,layout,/FILE=files) without a window, on PATH with --device.\n"
     "Exits with 0, 1 when an expression, a compile, the run or the report\n"
     "failed, 2 for a bad command line.\n";
 constexpr const char kDefaultName[] = "CV0001";
