@@ -103,18 +103,32 @@ Code CreateLineGrid(int16_t* grid) {
   return 0;
 }
 
-Code StoreLine(int16_t grid) {
+namespace {
+
+// The grid's current line from the screen's fields (their values shown, or
+// with `from_record` the record's through them) and the LNASSIGN$ items.
+Code FillCurrentLine(int16_t grid, bool from_record) {
   const FieldSite site = Site();
   const Grid* g = GridAt(grid);
   if (site.screen == nullptr || g == nullptr) return err::ScreenStructError;
   const uint16_t n = FieldCount(site);
   for (uint16_t c = 1; c <= g->columns; c++) {
     AreaMark mark;
-    const TextSlice value =
-        c <= n ? ValueView(site, c, false) : evaluateText(Item(site, static_cast<uint16_t>(c - n)));
+    TextSlice value;
+    if (c > n) {
+      value = evaluateText(Item(site, static_cast<uint16_t>(c - n)));
+    } else {
+      value = from_record ? FieldValue(valueflag::kLoad, c) : ValueView(site, c, false);
+    }
     if (const Code code = GridSetCell(grid, kCurrentLine, c, value)) return code;
   }
   return 0;
+}
+
+}  // namespace
+
+Code StoreLine(int16_t grid) {
+  return FillCurrentLine(grid, false);
 }
 
 Code LoadLine(int16_t grid) {
@@ -151,17 +165,7 @@ Code LoadLine(int16_t grid) {
 }
 
 Code LineFromRecord(int16_t grid) {
-  const FieldSite site = Site();
-  const Grid* g = GridAt(grid);
-  if (site.screen == nullptr || g == nullptr) return err::ScreenStructError;
-  const uint16_t n = FieldCount(site);
-  for (uint16_t c = 1; c <= g->columns; c++) {
-    AreaMark mark;
-    const TextSlice value = c <= n ? FieldValue(valueflag::kLoad, c)
-                                   : evaluateText(Item(site, static_cast<uint16_t>(c - n)));
-    if (const Code code = GridSetCell(grid, kCurrentLine, c, value)) return code;
-  }
-  return 0;
+  return FillCurrentLine(grid, true);
 }
 
 Code LineToRecord(int16_t grid, uint16_t line) {
