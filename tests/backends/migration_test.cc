@@ -27,7 +27,10 @@ class MigrationTest : public BackendTest {
   // The sample with clients and articles, some of equal names, one deleted.
   void SampleWithData() {
     fs::create_directories(At("app"));
+    // The definition files only: a run of the sample leaves its data folder
+    // beside them.
     for (const auto& entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/sample")) {
+      if (!entry.is_regular_file()) continue;
       fs::copy_file(entry.path(), At("app") + "/" + entry.path().filename().string());
     }
     std::string clients, articles;
