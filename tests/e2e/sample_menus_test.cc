@@ -415,6 +415,48 @@ bool ShowsNone(const std::string& screen, const Captions& captions) {
   return true;
 }
 
+// The sample run from its data folder at a terminal under tmux: the keys
+// sent to it, what its screen shows, and the exit line it leaves.
+class TerminalSample {
+ public:
+  explicit TerminalSample(const SampleCopy& app)
+      : exit_file_(app.run + "/exit.txt"), tmux_(app.root / "tmux.socket") {
+    const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
+                                CORVANE_BIN + "' /DPATH:.; echo EXIT:$? > '" + exit_file_ + "'";
+    started_ =
+        tmux_.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}) == 0;
+  }
+  bool started() const { return started_; }
+  // The screen as last seen.
+  const std::string& screen() const { return screen_; }
+
+  void Keys(std::initializer_list<const char*> names) const {
+    for (const char* name : names) tmux_.Run({"send-keys", "-t", "menus", name});
+  }
+  // Waits until the screen shows every text of `texts` and none of `absent`.
+  bool Shows(const Captions& texts, const Captions& absent = {}) {
+    return Eventually([&] {
+      screen_ = tmux_.Screen();
+      return ShowsAll(screen_, texts) && ShowsNone(screen_, absent);
+    });
+  }
+  // Waits for the run to end; its exit line, or empty after the wait.
+  std::string ExitLine() const {
+    std::string ended;
+    Eventually([&] {
+      ended = ReadFile(exit_file_);
+      return !ended.empty();
+    });
+    return ended;
+  }
+
+ private:
+  std::string exit_file_;
+  Tmux tmux_;
+  bool started_ = false;
+  std::string screen_;
+};
+
 // At a real terminal: Enter presses the focused first entry, Escape closes
 // the sub-menu, Ctrl+W closes the start menu and with it ends the run.
 TEST(SampleMenus, TerminalOpensAndClosesMenusWithKeys) {
@@ -461,48 +503,24 @@ TEST(SampleMenus, TerminalOpensAndClosesMenusWithKeys) {
 TEST(SampleScreens, TerminalKeysDriveTheCustomersWindow) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   SampleCopy app;
-  const std::string exit_file = app.run + "/exit.txt";
-  const Tmux tmux(app.root / "tmux.socket");
-  const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
-                              CORVANE_BIN + "' /DPATH:.; echo EXIT:$? > '" + exit_file + "'";
-  ASSERT_EQ(tmux.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}), 0);
-  std::string screen;
-  const auto shows = [&](const Captions& texts) {
-    return Eventually([&] {
-      screen = tmux.Screen();
-      return ShowsAll(screen, texts);
-    });
-  };
-  const auto keys = [&](std::initializer_list<const char*> names) {
-    for (const char* name : names) tmux.Run({"send-keys", "-t", "menus", name});
-  };
-  ASSERT_TRUE(shows(kStart)) << screen;
-  keys({"Enter"});
-  ASSERT_TRUE(shows(kSales)) << screen;
-  keys({"Enter"});
-  ASSERT_TRUE(shows({"Code:", "Modify", "<<", ">>"})) << screen;
-  keys({"12", "Enter", "Zed Co", "Enter"});
-  EXPECT_TRUE(shows({"Zed Co"})) << screen;
-  keys({"Enter", "Enter", "Enter", "Enter"});
+  TerminalSample run(app);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Shows(kStart)) << run.screen();
+  run.Keys({"Enter"});
+  ASSERT_TRUE(run.Shows(kSales)) << run.screen();
+  run.Keys({"Enter"});
+  ASSERT_TRUE(run.Shows({"Code:", "Modify", "<<", ">>"})) << run.screen();
+  run.Keys({"12", "Enter", "Zed Co", "Enter"});
+  EXPECT_TRUE(run.Shows({"Zed Co"})) << run.screen();
+  run.Keys({"Enter", "Enter", "Enter", "Enter"});
   // Saved: a new record is started, its fields empty.
-  EXPECT_TRUE(Eventually([&] {
-    screen = tmux.Screen();
-    return ShowsNone(screen, {"Zed Co"}) && ShowsAll(screen, {"Modify"});
-  })) << screen;
-  keys({"Escape"});
-  EXPECT_TRUE(shows({"Index search"})) << screen;
-  keys({"Escape"});
-  EXPECT_TRUE(Eventually([&] {
-    screen = tmux.Screen();
-    return ShowsNone(screen, {"Code:"}) && ShowsAll(screen, kSales);
-  })) << screen;
-  keys({"C-w", "C-w"});
-  std::string ended;
-  EXPECT_TRUE(Eventually([&] {
-    ended = ReadFile(exit_file);
-    return !ended.empty();
-  })) << tmux.Screen();
-  EXPECT_EQ(ended, "EXIT:0\n");
+  EXPECT_TRUE(run.Shows({"Modify"}, {"Zed Co"})) << run.screen();
+  run.Keys({"Escape"});
+  EXPECT_TRUE(run.Shows({"Index search"})) << run.screen();
+  run.Keys({"Escape"});
+  EXPECT_TRUE(run.Shows(kSales, {"Code:"})) << run.screen();
+  run.Keys({"C-w", "C-w"});
+  EXPECT_EQ(run.ExitLine(), "EXIT:0\n") << run.screen();
   const RunResult listed =
       testsupport::RunProgram(CORVANE_DATA_BIN, app.run, {"list", "clients", "--app", app.data});
   EXPECT_EQ(listed.out, "    12|Zed Co|||||\n");
@@ -614,43 +632,25 @@ TEST(SampleDocuments, TerminalEntersATwoLineOrder) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   SampleCopy app;
   ImportOrderData(app);
-  const std::string exit_file = app.run + "/exit.txt";
-  const Tmux tmux(app.root / "tmux.socket");
-  const std::string command = "unset CORVANE_UI CORVANE_INPUT; cd '" + app.data + "' && '" +
-                              CORVANE_BIN + "' /DPATH:.; echo EXIT:$? > '" + exit_file + "'";
-  ASSERT_EQ(tmux.Run({"new-session", "-d", "-s", "menus", "-x", "100", "-y", "30", command}), 0);
-  std::string screen;
-  const auto shows = [&](const Captions& texts) {
-    return Eventually([&] {
-      screen = tmux.Screen();
-      return ShowsAll(screen, texts);
-    });
-  };
-  const auto keys = [&](std::initializer_list<const char*> names) {
-    for (const char* name : names) tmux.Run({"send-keys", "-t", "menus", name});
-  };
-  ASSERT_TRUE(shows(kStart)) << screen;
-  keys({"Enter"});
-  ASSERT_TRUE(shows(kSales)) << screen;
-  keys({"Tab", "Enter"});
-  ASSERT_TRUE(shows({"Order", "Number:", "Client:"})) << screen;
-  keys({"1002", "Enter", "7", "Enter", "20261212", "Enter"});
-  ASSERT_TRUE(shows({"Order lines", "Article:", "1 / 0"})) << screen;
-  keys({"A3", "Enter", "2", "Enter", "Enter"});
-  ASSERT_TRUE(shows({"2 / 1"})) << screen;
-  keys({"A1", "Enter", "1", "Enter", "Down"});
-  ASSERT_TRUE(shows({"Order summary", "Lines:", "19"})) << screen;
-  keys({"Enter"});
-  ASSERT_TRUE(shows({"Number:", "Client:"})) << screen;
-  keys({"Escape"});
-  ASSERT_TRUE(shows(kSales)) << screen;
-  keys({"C-w", "C-w"});
-  std::string ended;
-  EXPECT_TRUE(Eventually([&] {
-    ended = ReadFile(exit_file);
-    return !ended.empty();
-  })) << tmux.Screen();
-  EXPECT_EQ(ended, "EXIT:0\n");
+  TerminalSample run(app);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Shows(kStart)) << run.screen();
+  run.Keys({"Enter"});
+  ASSERT_TRUE(run.Shows(kSales)) << run.screen();
+  run.Keys({"Tab", "Enter"});
+  ASSERT_TRUE(run.Shows({"Order", "Number:", "Client:"})) << run.screen();
+  run.Keys({"1002", "Enter", "7", "Enter", "20261212", "Enter"});
+  ASSERT_TRUE(run.Shows({"Order lines", "Article:", "1 / 0"})) << run.screen();
+  run.Keys({"A3", "Enter", "2", "Enter", "Enter"});
+  ASSERT_TRUE(run.Shows({"2 / 1"})) << run.screen();
+  run.Keys({"A1", "Enter", "1", "Enter", "Down"});
+  ASSERT_TRUE(run.Shows({"Order summary", "Lines:", "19"})) << run.screen();
+  run.Keys({"Enter"});
+  ASSERT_TRUE(run.Shows({"Number:", "Client:"})) << run.screen();
+  run.Keys({"Escape"});
+  ASSERT_TRUE(run.Shows(kSales)) << run.screen();
+  run.Keys({"C-w", "C-w"});
+  EXPECT_EQ(run.ExitLine(), "EXIT:0\n") << run.screen();
   EXPECT_EQ(ListFile(app, "orderdoc"),
             "    1002||     7|20261212|||||          19\n"
             "    1002|   1|     7|20261212|A3|       2|         7|          14|          19\n"
