@@ -38,8 +38,8 @@ class SampleReports : public ::testing::Test {
     }
   }
 
-  RunResult Report(const std::string& spec, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args = {"--app", app_.path(), "--report", spec};
+  RunResult Report(const std::string& request, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"--app", app_.path(), "--report", request};
     args.insert(args.end(), more.begin(), more.end());
     return RunProgram(CORVANE_EVAL_BIN, app_.path(), args);
   }
@@ -49,7 +49,7 @@ class SampleReports : public ::testing::Test {
 
 TEST_F(SampleReports, PrintoutsMatchTheExpectedFiles) {
   struct Case {
-    const char* spec;
+    const char* request;
     const char* output;
     const char* expected;
   };
@@ -59,9 +59,9 @@ TEST_F(SampleReports, PrintoutsMatchTheExpectedFiles) {
       {"ORD.TXT/LP:12,ORDER.RPT,/FILE=ORDERS,ORDLINES", "ORD.TXT", "orders.txt"},
   };
   for (const Case& c : cases) {
-    const RunResult r = Report(c.spec);
-    EXPECT_EQ(r.exit_code, 0) << c.spec << ": " << r.out << r.err;
-    EXPECT_EQ(ReadFile(app_ / c.output), ReadFile(kFixtures + c.expected)) << c.spec;
+    const RunResult r = Report(c.request);
+    EXPECT_EQ(r.exit_code, 0) << c.request << ": " << r.out << r.err;
+    EXPECT_EQ(ReadFile(app_ / c.output), ReadFile(kFixtures + c.expected)) << c.request;
   }
 }
 
