@@ -44,7 +44,6 @@ constexpr int16_t kNoKey = 4;
 constexpr Code kCloseWindow = 24;
 constexpr Code kClosing = 4;
 constexpr Code kCancelCloses = 8;
-constexpr uint8_t kFindByKey = 41;  // MantPostHandler's find of the key typed
 
 // What the windows of one entry hand back when they close.
 struct EntryState {
@@ -117,7 +116,7 @@ Code LinsMovsAction(ScreenWindow& window, uint16_t command) {
     }
     case command::kWindowClose:
       return kClosing;
-    case kFindByKey:
+    case kFindByKeyCommand:
       return stage == docstage::kHeader ? FindHeader() : 0;
     default:
       break;

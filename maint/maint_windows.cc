@@ -51,7 +51,6 @@ constexpr uint16_t kShortLabelColumns = 30;
 constexpr uint16_t kCaptionSlot = 9;
 
 constexpr uint8_t kNextIndexCommand = 27;
-constexpr uint8_t kFindCommand = 41;
 constexpr uint8_t kParameterFind = 7;  // action FND
 constexpr uint8_t kCloseAnswer = 4;
 constexpr uint8_t kCloseWindow = 8;
@@ -294,7 +293,7 @@ Code MantAction(ScreenWindow& window, uint16_t command) {
     case fieldcommand::kEntered:
       if (state.depth <= 1) ApplyMode(mantmode::kCompute);
       return 0;
-    case kFindCommand: {
+    case kFindByKeyCommand: {
       AreaMark mark;
       const Code code = FindByKey(KeyText(state.index), state.index);
       if (!StillOpen(site)) return code;
@@ -332,7 +331,7 @@ int32_t MantPostHandler(ScreenWindow& window, uint8_t mode_before, uint16_t comm
     next = kNextIndexCommand;
   } else if (window.mode == mantmode::kEditing && mode_before == mantmode::kIndexSearch &&
              command < kButtonCommands) {
-    next = kFindCommand;
+    next = kFindByKeyCommand;
   } else if ((window.mode & ~mantmode::kNew) == mantmode::kSaved) {
     next = fieldcommand::kSave;
   }

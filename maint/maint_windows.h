@@ -64,6 +64,10 @@ Code MantActionWin(ScreenWindow& window, uint16_t command);
 // again after each. 163 for commands the window does not take.
 Code MantAction(ScreenWindow& window, uint16_t command);
 
+// The command MantPostHandler gives when leaving the key fields has typed
+// a key: find the record (or, on a document's header, the document) by it.
+inline constexpr uint8_t kFindByKeyCommand = 41;
+
 // The next command after `command` left the window in its mode, -1 for
 // none; never `command` itself.
 int32_t MantPostHandler(ScreenWindow& window, uint8_t mode_before, uint16_t command);
