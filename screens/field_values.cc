@@ -82,6 +82,22 @@ void Closure(const ScreenDef& screen, uint16_t n, std::array<bool, kMaxScreenFie
   }
 }
 
+// Whether a refresh with `flags` reads field f from the current file's record.
+bool ReadsCurrentRecord(uint16_t flags, const ScreenField& f) {
+  const int16_t current = SysIntGet(sysvar::CurFil);
+  return (flags & valueflag::kCurrentFile) && (f.flags & fieldflag::kBound) && current != 0 &&
+         current == f.file;
+}
+
+// Whether the first recompute of the change steps leaves field f to the
+// closure's: a field without PERFORM$ that would take its value from ASSIGN$
+// gets it there, after every statement and record read of the first pass.
+// Computed in both, an accumulating ASSIGN$ (_SUM#+_TOT#) would count twice.
+bool LeftToClosure(uint16_t flags, const ScreenField& f) {
+  return (flags & valueflag::kAssign) && (f.flags & fieldflag::kAssign) &&
+         !(f.flags & fieldflag::kPerform) && !ReadsCurrentRecord(flags, f);
+}
+
 // The change steps of field n, stored with `flags`.
 Code ChangeSteps(const FieldSite& site, uint16_t n, uint16_t flags) {
   const ScreenField f = FieldAt(site, n);
@@ -93,11 +109,6 @@ Code ChangeSteps(const FieldSite& site, uint16_t n, uint16_t flags) {
   if (!(flags & v::kDependants)) return 0;
   FieldWindowScope scope(site.index);
   if (!StillOpen(site)) return 0;  // the statement closed the window
-  FieldList list = FieldsNamedIn(*site.screen, PartText(*site.screen, f.update_fields), ',');
-  Code code = RefreshFields(static_cast<uint16_t>(flags & ~v::kDependants), list);
-  if (code != 0) return code;
-  FieldWindowScope again(site.index);
-  if (!StillOpen(site)) return 0;
   std::array<bool, kMaxScreenFields + 1> excluded{};
   if (flags & v::kForce) {
     for (const ScreenField& g : site.screen->fields) {
@@ -106,10 +117,22 @@ Code ChangeSteps(const FieldSite& site, uint16_t n, uint16_t flags) {
       if (m != 0) excluded[m] = true;
     }
   }
-  list.clear();
-  Closure(*site.screen, n, excluded, list);
+  FieldList closure;
+  Closure(*site.screen, n, excluded, closure);
+  std::array<bool, kMaxScreenFields + 1> in_closure{};
+  for (const uint16_t m : closure) in_closure[m] = true;
+  const auto first = static_cast<uint16_t>(flags & ~v::kDependants);
+  for (const uint16_t m :
+       FieldsNamedIn(*site.screen, PartText(*site.screen, f.update_fields), ',')) {
+    FieldWindowScope again(site.index);
+    if (!StillOpen(site)) return 0;  // a statement closed the window
+    if (in_closure[m] && LeftToClosure(first, FieldAt(site, m))) continue;
+    if (const Code code = RefreshFields(first, FieldList{m})) return code;
+  }
+  FieldWindowScope again(site.index);
+  if (!StillOpen(site)) return 0;
   return RefreshFields(
-      static_cast<uint16_t>(flags & ~(v::kCurrentFile | v::kPerform | v::kDependants)), list);
+      static_cast<uint16_t>(flags & ~(v::kCurrentFile | v::kPerform | v::kDependants)), closure);
 }
 
 }  // namespace
@@ -158,12 +181,9 @@ TextSlice FieldValue(uint16_t flags, uint16_t n) {
   namespace v = valueflag;
   if (flags == 0) return CopyText(ValueView(site, n, false));
   if (flags & v::kSaved) return CopyText(ValueView(site, n, true));
-  const int16_t current = SysIntGet(sysvar::CurFil);
-  if ((flags & v::kCurrentFile) && (f.flags & fieldflag::kBound) && current != 0 &&
-      current == f.file) {
-    return FromRecord(f, n);
-  }
+  if (ReadsCurrentRecord(flags, f)) return FromRecord(f, n);
   if ((flags & v::kAssign) && (f.flags & fieldflag::kAssign)) return FromAssign(site, f, n);
+  const int16_t current = SysIntGet(sysvar::CurFil);
   if (!(flags & v::kRaw) && f.file != 0 && f.file != current) return FromRecord(f, n);
   return CopyText(T(""));
 }

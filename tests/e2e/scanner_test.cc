@@ -117,10 +117,10 @@ TEST(Scanner, ThePricePopUpOffersTheCalculator) {
   TempFolder root;
   const std::string app = root / "sample";
   std::filesystem::copy(SOURCE_DIR "/sample", app, std::filesystem::copy_options::recursive);
-  const testsupport::RunResult r =
-      testsupport::RunScript(CORVANE_BIN, app, {"/DPATH:.", "/RUN:MantMain ARTICLES,1,25,7,2"},
-                             "focus 2003\nkey F1\nchoose \"Calculator\"\ntype 12.5\nkey Tab\ndump\n"
-                             "key F1\nchoose \"Help\"\n");
+  const testsupport::RunResult r = testsupport::RunScript(
+      CORVANE_BIN, app, {"/DPATH:.", "/RUN:MantMain ARTICLES,1,25,7,2"},
+      "focus 2003\nkey F1\nchoose \"Calculator\"\ntype 12.5\nkey Tab\nkey Tab\ndump\n"
+      "key F1\nchoose \"Help\"\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("field 2003 \"      12.5\" enabled\n"), std::string::npos) << r.out;
   // The price changed and was not saved: the end of the script asks first.

@@ -135,7 +135,7 @@ TEST_F(FieldValuesTest, DependencyCyclesAreFollowedOnce) {
   ASSERT_EQ(Store(valueflag::kTyped, 1, "3"), 0) << ErrorTextNow();
   EXPECT_EQ(Value(2), "   4");
   EXPECT_EQ(Value(1), "   3");
-  EXPECT_EQ(Eval("CNT"), "2");  // once named, once in the closure
+  EXPECT_EQ(Eval("CNT"), "1");  // computed once, in the closure
 }
 
 // The calculator's adding dialog: whenever Kgs changes, Tot becomes the sum

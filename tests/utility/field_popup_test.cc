@@ -108,6 +108,8 @@ TEST_F(FieldPopupTest, CalculatorsStoreTheirTotalIntoTheField) {
       {"Add_Applet", "type 4\nkey Tab\n", "4"},
       {"Add_Applet", "type 4\nkey Esc\n", "1"},
       {"Calculator,,,,,,,,Adder", "type 12.5\nkey Esc\n", "1"},
+      {"Calculator,,,,,,,,Adder", "type 12.5\nkey Tab\nkey Tab\n", "12.5"},
+      {"Calculator", "type 12.5\nkey Tab\nkey Shift+Tab\ntype 5\nkey Tab\nkey Tab\n", "17.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
