@@ -102,6 +102,16 @@ Code connect(PGconn** conn, const std::string& what) {
   // the operator's business.
   PQsetNoticeProcessor(
       made, [](void*, const char*) {}, nullptr);
+  // Every statement is prepared once and always wants its key index in
+  // order; planning it again at each run, as the server does while it
+  // weighs a LIMIT parameter, costs more than running it.
+  Result tuned(PQexec(made, "SET plan_cache_mode = force_generic_plan"));
+  if (!Succeeded(tuned.res)) {
+    const Code code = Fail(mod::SqlConnect, "setting up the connection (" + Where() +
+                                                "): " + PQresultErrorMessage(tuned.res));
+    PQfinish(made);
+    return code;
+  }
   g_conn = made;
   g_prepared.clear();
   *conn = g_conn;
