@@ -118,6 +118,23 @@ TEST(Maintenance, CustomersAreAddedBrowsedChangedAndDeleted) {
             "     7|ACME Trading||Springfield|||\n     8|Gamma Limited||Ogdenville|||\n");
 }
 
+// Letters typed into the numeric fields (the code and the credit) never
+// reach the file: each field keeps the number its text reads as.
+TEST(Maintenance, NumericFieldsStoreOnlyNumbers) {
+  App app;
+  const RunResult r = app.Run(
+      "press \"Sales\"\npress \"Customers\"\n"
+      "type 12x\nkey Enter\ntype Zed\nkey Enter\nkey Enter\ntype Town\nkey Enter\n"
+      "key Enter\ntype 155Delta\nkey Enter\n"
+      "type 4D1\nkey Enter\ntype Yan\nkey Enter\nkey Enter\ntype Ville\nkey Enter\n"
+      "key Enter\ntype -2.5kg\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(app.Records("clients"),
+            "    12|Zed||Town|||         155\n"
+            "    40|Yan||Ville|||        -2.5\n");
+}
+
 }  // namespace
 
 namespace {
@@ -234,8 +251,8 @@ namespace {
 // A seeded random walk over the customers window: keys, typed texts, button
 // presses, answers and fields in any order; after an Esc, which may close
 // the window, the menu opens it again. The run ends normally, shows no
-// runtime error but for bad input, and leaves a sound file whose records all carry a code,
-// each code once.
+// runtime error, and leaves a sound file whose records all carry a numeric
+// code, each code once.
 TEST(Maintenance, RandomWalkLeavesASoundFile) {
   App app;
   app.Import("clients", kTwoCustomers);
@@ -274,13 +291,10 @@ TEST(Maintenance, RandomWalkLeavesASoundFile) {
     window_dumps++;
   }
   EXPECT_GT(window_dumps, 50u);
-  // Bad input (a letter typed for a number) gets its error box; nothing else
-  // may fail.
-  for (size_t at = r.err.find("Fatal Error"); at != std::string::npos;
-       at = r.err.find("Fatal Error", at + 1)) {
-    EXPECT_EQ(r.err.compare(at, 47, "Fatal Error Ocurred: Error BADINPUTDATA:      D"), 0)
-        << r.err.substr(at, 200);
-  }
+  // Letters typed for a number are dropped as the field is left, so even
+  // the search dialog never gets a value that is not a number: nothing fails.
+  const size_t fatal = r.err.find("Fatal Error");
+  EXPECT_EQ(fatal, std::string::npos) << r.err.substr(fatal, 200);
   const std::string records = app.Records("clients");
   std::vector<std::string> seen;
   for (size_t at = 0; at < records.size();) {
@@ -290,6 +304,7 @@ TEST(Maintenance, RandomWalkLeavesASoundFile) {
     const std::string code =
         line.substr(line.find_first_not_of(' '), line.find('|') - line.find_first_not_of(' '));
     EXPECT_FALSE(code.empty()) << line;
+    EXPECT_EQ(code.find_first_not_of("-.0123456789"), std::string::npos) << line;
     EXPECT_EQ(std::find(seen.begin(), seen.end(), code), seen.end()) << line;
     seen.push_back(code);
   }
