@@ -75,9 +75,11 @@ const std::string kNew = "Modify";
 
 // Typing a whole customer from the code on, Enter after each field: past
 // the last one the record is saved.
-std::string Customer(const std::string& code, const std::string& name, const std::string& city) {
+std::string Customer(const std::string& code, const std::string& name, const std::string& city,
+                     const std::string& credit = "") {
   return "type " + code + "\nkey Enter\ntype " + name + "\nkey Enter\nkey Enter\ntype " + city +
-         "\nkey Enter\nkey Enter\nkey Enter\ndump\n";
+         "\nkey Enter\nkey Enter\n" + (credit.empty() ? "" : "type " + credit + "\n") +
+         "key Enter\ndump\n";
 }
 
 std::string New(const std::string& code = "", const std::string& name = "") {
@@ -122,12 +124,9 @@ TEST(Maintenance, CustomersAreAddedBrowsedChangedAndDeleted) {
 // reach the file: each field keeps the number its text reads as.
 TEST(Maintenance, NumericFieldsStoreOnlyNumbers) {
   App app;
-  const RunResult r = app.Run(
-      "press \"Sales\"\npress \"Customers\"\n"
-      "type 12x\nkey Enter\ntype Zed\nkey Enter\nkey Enter\ntype Town\nkey Enter\n"
-      "key Enter\ntype 155Delta\nkey Enter\n"
-      "type 4D1\nkey Enter\ntype Yan\nkey Enter\nkey Enter\ntype Ville\nkey Enter\n"
-      "key Enter\ntype -2.5kg\nkey Enter\n");
+  const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\n" +
+                              Customer("12x", "Zed", "Town", "155Delta") +
+                              Customer("4D1", "Yan", "Ville", "-2.5kg"));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(app.Records("clients"),
@@ -241,6 +240,46 @@ TEST(Maintenance, RecordOperationsAtTheirEdges) {
     ASSERT_FALSE(dumps.empty()) << c.what;
     EXPECT_EQ(dumps.back(), c.last_dump) << c.what;
     EXPECT_EQ(app.Records("clients"), c.records) << c.what;
+  }
+}
+
+// F6 searches for the value typed into one field of the search dialog: a
+// text field is compared without the blanks that pad it, byte for byte
+// unless the value holds "*" (a prefix, or with a leading "*" a part, either
+// ignoring case); a numeric field is compared as a number.
+TEST(Maintenance, SearchComparesTextFieldsWithoutTheirPadding) {
+  App app;
+  const std::string full_width = "Omega Wholesale and Retail Partners Co.!";
+  ASSERT_EQ(full_width.size(), 40u);  // the file's name field
+  app.Import("clients", kTwoCustomers + "11|" + full_width + "|||||\n");
+  // No match leaves the window as it opened, on the first record.
+  const std::string none = "field 2000 \"     7\" enabled";
+  const struct {
+    int field;
+    const char* typed;
+    std::string found;
+  } cases[] = {
+      {2, "Beta Supplies", "     9"},
+      {2, "ACME Trading", "     7"},
+      {2, full_width.c_str(), "    11"},
+      {2, "acme*", "     7"},    // a prefix, ignoring case
+      {2, "*SUPP", "     9"},    // a part, ignoring case
+      {2, "Beta", ""},           // no "*": the whole name
+      {2, "beta supplies", ""},  // no "*": case counts
+      {2, "Nobody", ""},
+      {4, "Shelbyville", "     9"},  // another text field
+      {1, "11", "    11"},           // a number
+      {1, "8", ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\nkey F6\n" +
+                                Repeat("key Enter\n", c.field - 1) + "type " + c.typed + "\n" +
+                                Repeat("key Enter\n", 8 - c.field) + "dump\n");
+    EXPECT_EQ(r.exit_code, 0) << c.typed;
+    EXPECT_EQ(r.err, c.found.empty() ? "Information Request: End of file\n" : "") << c.typed;
+    EXPECT_EQ(LineOf(r.out, "field 2000", r.out.rfind("window")),
+              c.found.empty() ? none : "field 2000 \"" + c.found + "\" disabled")
+        << c.typed;
   }
 }
 
