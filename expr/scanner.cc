@@ -6,6 +6,7 @@
 #include "expr/function_names.h"
 #include "expr/kept_expression.h"
 #include "expr/scan_text.h"
+#include "format/field_format.h"
 #include "foundation/string_area.h"
 
 namespace rt {
@@ -141,8 +142,7 @@ uint16_t FieldKind(ExpCursor* c) {
   c->field_file = info.file;
   c->field_type = info.type;
   c->field = info.field;
-  return info.type != 0 && std::memchr("ABCDF", info.type, 5) != nullptr ? kinds::TextField
-                                                                         : kinds::Field;
+  return isTextType(info.type) ? kinds::TextField : kinds::Field;
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ bool isNumericType(char type) {
   return type == 'N' || type == 'L' || IsDigitType(type);
 }
 
+bool isTextType(char type) {
+  return type != 0 && std::memchr("ABCDF", type, 5) != nullptr;
+}
+
 TextSlice formatForField(char type, TextSlice value, uint16_t width) {
   if (value.is_error()) return value;
   if (isNumericType(type)) return NumberForField(type, value, width);

@@ -20,6 +20,8 @@ namespace rt {
 
 // "N", "L" and "1".."9": the types whose text an operand reads as a number.
 bool isNumericType(char type);
+// "A", "B", "C", "D" and "F": the types whose value an operand reads as text.
+bool isTextType(char type);
 
 // The value shaped to exactly `width` bytes, one new string-area entry; an
 // error value passes as it is. 168 (DATAOUTBOUND) for a numeric value that

@@ -5,6 +5,7 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/relations/walk_matching.h"
+#include "format/field_format.h"
 #include "foundation/env_slots.h"
 #include "foundation/messages.h"
 #include "foundation/string_area.h"
@@ -27,15 +28,19 @@ void ShowStatus(Code status) {
   if (!text.empty()) ShowMessage(text, T(""), box::kInfo);
 }
 
-// "'NAME:':'A40':NAME{}==" for each field, joined with ",".
+// "'NAME:':'N6':NAME{}==" for each field, joined with ",". A text field is
+// compared without the blanks that pad it to its width, as the value typed
+// is, so that "ACME" finds a name "ACME" in a field of 28.
 std::string SearchFields(uint16_t file) {
   std::string fields;
   const uint16_t count = std::min(fieldCount(file), kMaxScreenFields);
   for (uint16_t n = 1; n <= count; n++) {
     AreaMark mark;
     const TextSlice name = fieldName(file, n);
-    const TextSlice item = FormatText(200, "'%s:':'%c%u':%s{}==", CText(name), fieldType(file, n),
-                                      fieldWidth(file, n), CText(name));
+    const char type = fieldType(file, n);
+    const TextSlice item = FormatText(
+        200, isTextType(type) ? "'%s:':'%c%u':FN$TRIM(%s{};'RIGHTRIM')==" : "'%s:':'%c%u':%s{}==",
+        CText(name), type, fieldWidth(file, n), CText(name));
     if (item.is_error()) continue;
     if (!fields.empty()) fields += ',';
     fields += View(item);

@@ -29,7 +29,8 @@ uint16_t NextIndex(uint16_t window, uint16_t file);
 // The search dialog (message 0096 "Fields Selection"), one field per field
 // of the main file (its first 80): the first record from the start of the
 // current index that satisfies the condition built from the filled fields
-// is read and loaded (230). 0 when found; 122 when the dialog was
+// (a text field compared without the blanks that pad it) is read and
+// loaded (230). 0 when found; 122 when the dialog was
 // cancelled or nothing was filled; the search's status (shown as message
 // 0023's item) or error otherwise.
 Code SearchRecord(uint16_t window);

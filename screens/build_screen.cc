@@ -4,6 +4,7 @@
 
 #include "data/dictionary.h"
 #include "data/open_file_list.h"
+#include "format/field_format.h"
 #include "foundation/env_slots.h"
 #include "foundation/error_latch.h"
 #include "foundation/limits.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr uint32_t kMaxBytes = 65535;
 constexpr uint16_t kKeepVariableType = 1024;  // _COMPAT: "V" fields stay "V"
-
-bool IsTextType(char type) {
-  return type != 0 && std::string_view(kTextTypes).find(type) != std::string_view::npos;
-}
 
 // A text kept in the screen's texts.
 BlockPart KeepText(ScreenDef& screen, TextSlice text) {
@@ -50,7 +47,7 @@ std::string CompletedNames(TextSlice names, const std::vector<ScreenField>& fiel
     TextSlice name = TrimText(ListItem(names, ',', i), 3);
     std::string generated;
     if (name.empty()) {
-      generated = "_SCRF" + std::to_string(i) + (IsTextType(fields[i - 1].type) ? "$" : "#");
+      generated = "_SCRF" + std::to_string(i) + (isTextType(fields[i - 1].type) ? "$" : "#");
       name = MakeText(generated.data(), static_cast<uint32_t>(generated.size()));
     }
     if (i > 1) list += ',';

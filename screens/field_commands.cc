@@ -3,6 +3,7 @@
 #include <string>
 
 #include "expr/evaluate.h"
+#include "expr/numbers.h"
 #include "format/field_format.h"
 #include "format/numeric_input.h"
 #include "format/typed_date.h"
@@ -59,10 +60,23 @@ bool MayWriteRecord(uint8_t number) {
          number == fieldcommand::kSave;
 }
 
+// Typed numeric input as the number it reads as, so that a numeric field
+// only ever holds a number: what follows the accepted characters is gone
+// and a "D" exponent is applied ("155D" is 155, "5D3" 5000). Input without
+// a digit leaves the field blank.
+TextSlice TypedNumber(TextSlice typed) {
+  const TextSlice cleaned = cleanNumericInput(typed);
+  if (cleaned.is_error()) return cleaned;
+  if (FindAnyChar(cleaned, T("0123456789"), true) == NotFound) return T("");
+  int64_t value;
+  if (const Code code = textToNumber(cleaned, &value)) return ErrorText(code);
+  return numberToText(value, precision());
+}
+
 // The typed text in the stored form of field f.
 TextSlice StoredForm(const ScreenField& f, TextSlice typed) {
   if (f.type == 'L' && IsYesWord(TrimText(typed, 3))) return T("1");
-  if (isNumericType(f.type)) return cleanNumericInput(typed);
+  if (isNumericType(f.type)) return TypedNumber(typed);
   if ((f.type == 'D' || f.type == 'F') && FindAnyChar(typed, T("-./"), true) != NotFound) {
     return readDate(typed);
   }

@@ -22,7 +22,6 @@ namespace rt {
 inline constexpr uint16_t kMaxScreenFields = 80;
 inline constexpr uint16_t kNoScreen = 0xFFFF;
 inline constexpr uint16_t kHiddenOrder = 81;
-inline constexpr char kTextTypes[] = "ABCDF";
 
 // Field flags, computed once when the screen is built.
 namespace fieldflag {

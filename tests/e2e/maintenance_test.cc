@@ -75,9 +75,11 @@ const std::string kNew = "Modify";
 
 // Typing a whole customer from the code on, Enter after each field: past
 // the last one the record is saved.
-std::string Customer(const std::string& code, const std::string& name, const std::string& city) {
+std::string Customer(const std::string& code, const std::string& name, const std::string& city,
+                     const std::string& credit = "") {
   return "type " + code + "\nkey Enter\ntype " + name + "\nkey Enter\nkey Enter\ntype " + city +
-         "\nkey Enter\nkey Enter\nkey Enter\ndump\n";
+         "\nkey Enter\nkey Enter\n" + (credit.empty() ? "" : "type " + credit + "\n") +
+         "key Enter\ndump\n";
 }
 
 std::string New(const std::string& code = "", const std::string& name = "") {
@@ -116,6 +118,20 @@ TEST(Maintenance, CustomersAreAddedBrowsedChangedAndDeleted) {
                               Browsing("     9", "Beta Supplies"), Searching()}));
   EXPECT_EQ(app.Records("clients"),
             "     7|ACME Trading||Springfield|||\n     8|Gamma Limited||Ogdenville|||\n");
+}
+
+// Letters typed into the numeric fields (the code and the credit) never
+// reach the file: each field keeps the number its text reads as.
+TEST(Maintenance, NumericFieldsStoreOnlyNumbers) {
+  App app;
+  const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\n" +
+                              Customer("12x", "Zed", "Town", "155Delta") +
+                              Customer("4D1", "Yan", "Ville", "-2.5kg"));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(app.Records("clients"),
+            "    12|Zed||Town|||         155\n"
+            "    40|Yan||Ville|||        -2.5\n");
 }
 
 }  // namespace
@@ -227,6 +243,46 @@ TEST(Maintenance, RecordOperationsAtTheirEdges) {
   }
 }
 
+// F6 searches for the value typed into one field of the search dialog: a
+// text field is compared without the blanks that pad it, byte for byte
+// unless the value holds "*" (a prefix, or with a leading "*" a part, either
+// ignoring case); a numeric field is compared as a number.
+TEST(Maintenance, SearchComparesTextFieldsWithoutTheirPadding) {
+  App app;
+  const std::string full_width = "Omega Wholesale and Retail Partners Co.!";
+  ASSERT_EQ(full_width.size(), 40u);  // the file's name field
+  app.Import("clients", kTwoCustomers + "11|" + full_width + "|||||\n");
+  // No match leaves the window as it opened, on the first record.
+  const std::string none = "field 2000 \"     7\" enabled";
+  const struct {
+    int field;
+    const char* typed;
+    std::string found;
+  } cases[] = {
+      {2, "Beta Supplies", "     9"},
+      {2, "ACME Trading", "     7"},
+      {2, full_width.c_str(), "    11"},
+      {2, "acme*", "     7"},    // a prefix, ignoring case
+      {2, "*SUPP", "     9"},    // a part, ignoring case
+      {2, "Beta", ""},           // no "*": the whole name
+      {2, "beta supplies", ""},  // no "*": case counts
+      {2, "Nobody", ""},
+      {4, "Shelbyville", "     9"},  // another text field
+      {1, "11", "    11"},           // a number
+      {1, "8", ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = app.Run("press \"Sales\"\npress \"Customers\"\nkey F6\n" +
+                                Repeat("key Enter\n", c.field - 1) + "type " + c.typed + "\n" +
+                                Repeat("key Enter\n", 8 - c.field) + "dump\n");
+    EXPECT_EQ(r.exit_code, 0) << c.typed;
+    EXPECT_EQ(r.err, c.found.empty() ? "Information Request: End of file\n" : "") << c.typed;
+    EXPECT_EQ(LineOf(r.out, "field 2000", r.out.rfind("window")),
+              c.found.empty() ? none : "field 2000 \"" + c.found + "\" disabled")
+        << c.typed;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -234,8 +290,8 @@ namespace {
 // A seeded random walk over the customers window: keys, typed texts, button
 // presses, answers and fields in any order; after an Esc, which may close
 // the window, the menu opens it again. The run ends normally, shows no
-// runtime error but for bad input, and leaves a sound file whose records all carry a code,
-// each code once.
+// runtime error, and leaves a sound file whose records all carry a numeric
+// code, each code once.
 TEST(Maintenance, RandomWalkLeavesASoundFile) {
   App app;
   app.Import("clients", kTwoCustomers);
@@ -274,13 +330,10 @@ TEST(Maintenance, RandomWalkLeavesASoundFile) {
     window_dumps++;
   }
   EXPECT_GT(window_dumps, 50u);
-  // Bad input (a letter typed for a number) gets its error box; nothing else
-  // may fail.
-  for (size_t at = r.err.find("Fatal Error"); at != std::string::npos;
-       at = r.err.find("Fatal Error", at + 1)) {
-    EXPECT_EQ(r.err.compare(at, 47, "Fatal Error Ocurred: Error BADINPUTDATA:      D"), 0)
-        << r.err.substr(at, 200);
-  }
+  // Letters typed for a number are dropped as the field is left, so even
+  // the search dialog never gets a value that is not a number: nothing fails.
+  const size_t fatal = r.err.find("Fatal Error");
+  EXPECT_EQ(fatal, std::string::npos) << r.err.substr(fatal, 200);
   const std::string records = app.Records("clients");
   std::vector<std::string> seen;
   for (size_t at = 0; at < records.size();) {
@@ -290,6 +343,7 @@ TEST(Maintenance, RandomWalkLeavesASoundFile) {
     const std::string code =
         line.substr(line.find_first_not_of(' '), line.find('|') - line.find_first_not_of(' '));
     EXPECT_FALSE(code.empty()) << line;
+    EXPECT_EQ(code.find_first_not_of("-.0123456789"), std::string::npos) << line;
     EXPECT_EQ(std::find(seen.begin(), seen.end(), code), seen.end()) << line;
     seen.push_back(code);
   }

@@ -79,6 +79,40 @@ TEST_F(FieldCommandsTest, TypedTextIsStoredWhenTheFieldIsLeft) {
   EXPECT_EQ(StoreTypedText(3000), 0);  // not a field control
 }
 
+// A numeric field keeps only the number that the typed text reads as:
+// characters after the accepted ones are dropped, a "D" exponent is
+// applied, and a number too wide for the field is refused.
+TEST_F(FieldCommandsTest, ANumericFieldStoresOnlyTheNumberTyped) {
+  const struct {
+    const char* typed;
+    Code code;
+    const char* stored;
+  } rows[] = {
+      {"1D9", err::DataOutBound, "   155"},  // the value before stays
+      {"155D", 0, "   155"},
+      {"12A3", 0, "    12"},
+      {"5D3", 0, "  5000"},
+      {"1.5D1", 0, "    15"},
+      {"-012.5", 0, " -12.5"},
+      {" 007 ", 0, "     7"},
+      {"12.345", 0, " 12.35"},  // rounded to the runtime's decimals
+      {"Delta", 0, "      "},
+      {"D5", 0, "      "},
+      {"-", 0, "      "},
+  };
+  SysIntSet(sysvar::LastKey, kPassed);
+  ASSERT_EQ(StoreFieldValue(valueflag::kTyped, 2, T("155")), 0);
+  for (const auto& row : rows) {
+    Type(2, row.typed);
+    EXPECT_EQ(StoreTypedText(2001), row.code) << row.typed;
+    EXPECT_EQ(Value(2), row.stored) << row.typed;
+    if (row.code != 0) continue;
+    std::string shown = row.stored;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(Shown(2), shown) << row.typed;
+  }
+}
+
 // A value that fails its alarm keeps the focus when another field is
 // clicked, and blocks a command that may save; F2 brings the saved value
 // back.
