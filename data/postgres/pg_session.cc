@@ -21,6 +21,12 @@ bool g_work_lost = false;  // the connection went while a unit of work was open
 
 constexpr char kConnectionFail[] = "0021";
 
+std::string Message(const char* number) {
+  AreaMark mark;
+  const TextSlice message = MessageText(T(number));
+  return message.is_error() ? std::string() : std::string(message.ptr, message.len);
+}
+
 // The server's message without its trailing line break.
 std::string Reason(const PGconn* conn) {
   std::string text = conn != nullptr ? PQerrorMessage(conn) : "out of memory";
@@ -88,13 +94,8 @@ Code connect(PGconn** conn, const std::string& what) {
   }
   PGconn* made = PQconnectdbParams(keys, values, 0);
   if (made == nullptr || PQstatus(made) != CONNECTION_OK) {
-    std::string text;
-    {
-      AreaMark mark;
-      const TextSlice message = MessageText(T(kConnectionFail));
-      if (!message.is_error()) text.assign(message.ptr, message.len);
-    }
-    const Code code = Fail(mod::SqlConnect, text + " (" + Where() + "): " + Reason(made));
+    const Code code =
+        Fail(mod::SqlConnect, Message(kConnectionFail) + " (" + Where() + "): " + Reason(made));
     PQfinish(made);
     return code;
   }
@@ -198,6 +199,20 @@ Code beginCopy(const std::string& sql, const std::string& what, PGconn** conn) {
 
 int changedRows(const Result& result) {
   return std::atoi(PQcmdTuples(result.res));
+}
+
+Code inTransaction(const char* begin, const std::string& what, const std::function<Code()>& work) {
+  if (Code code = run(begin, what)) return code;
+  const Code code = work();
+  if (code != err::Ok) {
+    if (g_conn != nullptr) run("ROLLBACK", what);
+    return code;
+  }
+  return run("COMMIT", what);
+}
+
+Code messageFailure(const char* message, const std::string& detail) {
+  return Fail(mod::SqlExec, Message(message) + " (" + detail + ", " + Where() + ")");
 }
 
 std::string quoteName(const std::string& name) {

@@ -95,8 +95,8 @@ TEST_P(MigrationTest, ServerCommandsNeedHostAndDatabaseTogether) {
   const testsupport::RunResult r =
       testsupport::RunProgram(CORVANE_DATA_BIN, root_, {"export-sql", "--host", "/nowhere"});
   EXPECT_EQ(r.exit_code, 2);
-  const testsupport::RunResult check = testsupport::RunProgram(
-      CORVANE_DATA_BIN, root_, {"check", "items", "--host", "/x", "--database", "d"});
+  const testsupport::RunResult check =
+      testsupport::RunProgram(CORVANE_DATA_BIN, root_, {"check", "items", "--database", "d"});
   EXPECT_EQ(check.exit_code, 2);
 }
 
