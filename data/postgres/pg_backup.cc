@@ -34,12 +34,20 @@ void RemoveWorkFolder(const std::string& work) {
   platform::RemoveFolder(work);
 }
 
-// Writes every table's files into the work folder; the names written.
+// Writes every table's files into the work folder; the names written. A
+// file without a table was never written on the server, as a native file
+// without a data file: it is left out, unless no file has a table.
 Code WriteAll(const std::string& work, std::vector<std::string>* names) {
+  Table missing;  // the first file without a table
   for (uint16_t file = 1; file <= fileCount(); file++) {
     Table t;
     if (Code code = describeTable(file, &t)) return code;
-    if (Code code = requireTable(t)) return code;
+    bool exists = false;
+    if (Code code = tableExists(t, &exists)) return code;
+    if (!exists) {
+      if (missing.bare.empty()) missing = t;
+      continue;
+    }
     FileImage image;
     if (Code code = readTable(t, &image)) return code;
     const std::string data = NameOf(file, kKindData), index = NameOf(file, kKindIndex);
@@ -47,7 +55,7 @@ Code WriteAll(const std::string& work, std::vector<std::string>* names) {
     names->push_back(data);
     names->push_back(index);
   }
-  return err::Ok;
+  return names->empty() && !missing.bare.empty() ? missingTable(missing) : err::Ok;
 }
 
 Code RestoreAll(const std::string& folder) {

@@ -147,12 +147,12 @@ Code CheckSequences(const Table& t, const Seen& seen, std::vector<std::string>* 
   }
   const int64_t recno = int8At(next.res, 0, 0), stamp = int8At(next.res, 0, 1);
   if (recno <= seen.most_recno) {
-    addFault(faults, "the next new record would be numbered " + std::to_string(recno) +
+    addFault(faults, t.bare + ": the next new record would be numbered " + std::to_string(recno) +
                          ", record " + std::to_string(seen.most_recno) + " is taken");
   }
   if (stamp <= seen.most_stamp) {
-    addFault(faults, "the next stamp would be " + std::to_string(stamp) + ", the stamp " +
-                         std::to_string(seen.most_stamp) + " is taken");
+    addFault(faults, t.bare + ": the next stamp would be " + std::to_string(stamp) +
+                         ", the stamp " + std::to_string(seen.most_stamp) + " is taken");
   }
   return err::Ok;
 }

@@ -27,8 +27,10 @@ Code importFile(uint16_t file, uint64_t* count);
 // the folder (a runtime path that exists), all read in one snapshot: the
 // same files a native backup holds, so either restore takes them. All or
 // nothing: the files go to the work folder "~WORK" inside it first and into
-// place only when every one is whole. A missing table is 162 with message
-// 0054; a failed write gives its code naming the file.
+// place only when every one is whole. A file without a table is left out,
+// as a native backup leaves out a file never written; with no table at all
+// the backup is 162 with message 0054 naming the first. A failed write gives
+// its code naming the file.
 Code backupTables(const std::string& folder);
 // Makes the table of every dictionary file whose data file the folder holds
 // anew from that file and its index, all in one transaction: a failure

@@ -157,7 +157,7 @@ Code createTable(const Table& table) {
   return code;
 }
 
-Code requireTable(const Table& table) {
+Code tableExists(const Table& table, bool* exists) {
   std::string sql = "SELECT true";
   for (const std::string& name : {table.name, companion(table, "free"), companion(table, "recno"),
                                   companion(table, "stamp")}) {
@@ -165,8 +165,18 @@ Code requireTable(const Table& table) {
   }
   Result result;
   if (Code code = run(sql, "looking for the table " + table.bare, &result)) return code;
-  if (*PQgetvalue(result.res, 0, 0) == 't') return err::Ok;
+  *exists = *PQgetvalue(result.res, 0, 0) == 't';
+  return err::Ok;
+}
+
+Code missingTable(const Table& table) {
   return messageFailure(kTableMissing, "table " + table.bare);
+}
+
+Code requireTable(const Table& table) {
+  bool exists = false;
+  if (Code code = tableExists(table, &exists)) return code;
+  return exists ? err::Ok : missingTable(table);
 }
 
 Code takeUseLock(const Table& table, UseLock kind) {

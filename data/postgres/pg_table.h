@@ -49,8 +49,12 @@ std::string companion(const Table& table, const char* what);
 std::string keyColumn(const Table& table, uint16_t k);
 std::string keyIndex(const Table& table, uint16_t k);
 
-// 162 with message 0054 naming the table when it or a companion does not
-// exist: for work that reads a table it must not make.
+// Whether the table and its companions exist.
+Code tableExists(const Table& table, bool* exists);
+// 162 with message 0054 naming the table.
+Code missingTable(const Table& table);
+// missingTable when the table or a companion does not exist: for work that
+// reads a table it must not make.
 Code requireTable(const Table& table);
 
 // The lock that tells who uses a table: an opening that may write holds it
