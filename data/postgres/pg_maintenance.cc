@@ -181,18 +181,18 @@ Code Prepare(const Table& t) {
 // Each key column made anew from the dictionary's key, with its index; a
 // stamp column the table lacks (a key new to the dictionary) starts at 0.
 Code NewKeyColumns(const Table& t) {
-  std::string drop, add, indexes;
+  std::string drop, add, defaults, indexes;
   for (uint16_t k = 1; k <= t.keys; k++) {
-    const std::string n = std::to_string(k);
-    drop += std::string(k > 1 ? ", " : "") + "DROP COLUMN IF EXISTS k" + n;
-    add += std::string(k > 1 ? ", " : "") + "ADD COLUMN " + keyColumn(t, k) +
-           ", ADD COLUMN IF NOT EXISTS s" + n + " bigint NOT NULL DEFAULT 0, ALTER COLUMN s" + n +
-           " DROP DEFAULT";
+    const std::string n = std::to_string(k), comma = k > 1 ? ", " : "";
+    drop += comma + "DROP COLUMN IF EXISTS k" + n;
+    add += comma + "ADD COLUMN " + keyColumn(t, k) + ", ADD COLUMN IF NOT EXISTS s" + n +
+           " bigint NOT NULL DEFAULT 0";
+    defaults += comma + "ALTER COLUMN s" + n + " DROP DEFAULT";
     indexes += keyIndex(t, k);
   }
+  const std::string alter = "ALTER TABLE " + t.name + " ";
   return run("LOCK TABLE " + t.name + ", " + companion(t, "free") + " IN ACCESS EXCLUSIVE MODE;" +
-                 "ALTER TABLE " + t.name + " " + drop + ";ALTER TABLE " + t.name + " " + add + ";" +
-                 indexes,
+                 alter + drop + ";" + alter + add + ";" + alter + defaults + ";" + indexes,
              "rebuilding " + t.bare);
 }
 
