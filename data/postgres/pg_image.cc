@@ -213,6 +213,11 @@ Code readTable(const Table& t, FileImage* image) {
   }
   std::vector<uint32_t> live_numbers, listed;
   if (Code code = Numbers(t, rows, &live_numbers)) return code;
+  // Only a table whose primary key was dropped can hold a number twice.
+  const auto twice = std::adjacent_find(live_numbers.begin(), live_numbers.end());
+  if (twice != live_numbers.end()) {
+    return Damaged(t.bare + ": record " + std::to_string(*twice) + " is held by two rows");
+  }
   if (Code code = Numbers(t, free_rows, &listed)) return code;
   IndexImage& index = image->index;
   index.live = static_cast<uint32_t>(live_numbers.size());

@@ -45,6 +45,10 @@ void CheckRow(const Table& t, const Result& rows, int i, Seen& seen,
     addFault(faults, name + ": the record number is out of range");
     return;
   }
+  // Only a table whose primary key was dropped can hold a number twice.
+  if (!seen.live.empty() && seen.live.back() == recno) {
+    addFault(faults, name + " is held by two rows");
+  }
   seen.live.push_back(static_cast<uint32_t>(recno));
   std::string record;
   bool whole = true;
@@ -163,7 +167,8 @@ Code CheckSequences(const Table& t, const Seen& seen, std::vector<std::string>* 
 Code Prepare(const Table& t) {
   if (Code code = requireTable(t)) return code;
   if (Code code = takeUseLock(t, UseLock::kAloneForWork)) return code;
-  std::string wrong = kRange;
+  std::string wrong = std::string(kRange) + " OR recno IN (SELECT recno FROM " + t.name +
+                      " GROUP BY recno HAVING count(*) > 1)";
   for (uint16_t n = 1; n <= t.fields; n++) {
     wrong +=
         " OR length(" + t.column_names[n - 1] + ") <> " + std::to_string(fieldWidth(t.file, n));
@@ -174,8 +179,9 @@ Code Prepare(const Table& t) {
     return code;
   }
   if (bad.rows() == 0) return err::Ok;
-  return fileError(err::DiskIO, t.bare + ": record " + PQgetvalue(bad.res, 0, 0) +
-                                    " is not a record of the file's length and numbering");
+  return fileError(err::DiskIO,
+                   t.bare + ": record " + PQgetvalue(bad.res, 0, 0) +
+                       " is not a record of the file's length, or its number is not one");
 }
 
 // Each key column made anew from the dictionary's key, with its index; a

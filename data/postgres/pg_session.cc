@@ -20,6 +20,7 @@ bool g_in_work = false;
 bool g_work_lost = false;  // the connection went while a unit of work was open
 
 constexpr char kConnectionFail[] = "0021";
+constexpr char kUndefinedTable[] = "42P01";
 
 std::string Message(const char* number) {
   AreaMark mark;
@@ -51,6 +52,11 @@ Code ExecFailure(const std::string& what, const PGresult* result) {
   std::string reason = result != nullptr ? PQresultErrorMessage(result) : "";
   if (reason.empty()) reason = Reason(g_conn);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  // A table dropped under a running process: message 0054 before the reason.
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (state != nullptr && std::strcmp(state, kUndefinedTable) == 0) {
+    reason = Message(kTableMissing) + ": " + reason;
+  }
   const bool lost = PQstatus(g_conn) != CONNECTION_OK;
   if (lost) {
     disconnect();

@@ -81,6 +81,9 @@ Code beginWork();
 Code commitWork();
 void rollbackWork();
 
+// The message of a table that does not exist.
+inline constexpr char kTableMissing[] = "0054";
+
 // 162 with the text of the message numbered `message` (as "0054"), then
 // the detail, host and database in brackets; latched for "SQLEXEC".
 Code messageFailure(const char* message, const std::string& detail);

@@ -15,7 +15,6 @@ namespace rt::pg {
 namespace {
 
 constexpr uint16_t kKindBase = 1;
-constexpr char kTableMissing[] = "0054";
 // The use lock's key; $1 is the table's bare name.
 constexpr char kUseLockKey[] = "hashtext('corvane exclusive ' || $1)";
 
