@@ -18,8 +18,6 @@ namespace rt::pg {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-// Record numbers are signed 32-bit values in the index.
-constexpr int64_t kMostRecords = 0x7FFFFFFF;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -161,7 +159,7 @@ Code readFiles(const Table& t, const std::string& data_path, const std::string& 
   *image = FileImage{};
   const auto status = platform::StatFile(data_path);
   const uint64_t size = status ? static_cast<uint64_t>(status->size) : 0;
-  if (length == 0 || size % length != 0 || size / length >= kMostRecords) {
+  if (length == 0 || size % length != 0 || size / length >= uint64_t{kMostRecords}) {
     return Damaged(data_path + ": the data file is not a whole number of records");
   }
   image->records = static_cast<uint32_t>(size / length);

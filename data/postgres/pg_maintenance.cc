@@ -17,9 +17,10 @@ namespace rt::pg {
 namespace {
 
 constexpr int kBatch = 10000;
-// Record numbers are signed 32-bit values in a native index.
-constexpr int64_t kMostRecords = 0x7FFFFFFF;
-constexpr char kRange[] = "recno < 0 OR recno >= 2147483647";
+// The condition of a row whose number is out of range.
+std::string OutOfRange() {
+  return "recno < 0 OR recno >= " + std::to_string(kMostRecords);
+}
 
 // The next value a sequence gives.
 std::string NextOf(const std::string& sequence) {
@@ -167,7 +168,7 @@ Code CheckSequences(const Table& t, const Seen& seen, std::vector<std::string>* 
 Code Prepare(const Table& t) {
   if (Code code = requireTable(t)) return code;
   if (Code code = takeUseLock(t, UseLock::kAloneForWork)) return code;
-  std::string wrong = std::string(kRange) + " OR recno IN (SELECT recno FROM " + t.name +
+  std::string wrong = OutOfRange() + " OR recno IN (SELECT recno FROM " + t.name +
                       " GROUP BY recno HAVING count(*) > 1)";
   for (uint16_t n = 1; n <= t.fields; n++) {
     wrong +=
@@ -179,9 +180,10 @@ Code Prepare(const Table& t) {
     return code;
   }
   if (bad.rows() == 0) return err::Ok;
-  return fileError(err::DiskIO,
-                   t.bare + ": record " + PQgetvalue(bad.res, 0, 0) +
-                       " is not a record of the file's length, or its number is not one");
+  return fileError(
+      err::DiskIO,
+      t.bare + ": record " + PQgetvalue(bad.res, 0, 0) +
+          " is not of the record's length, or its number is out of range or held twice");
 }
 
 // Each key column made anew from the dictionary's key, with its index; a
@@ -211,17 +213,20 @@ Code Rebuild(const Table& t) {
     sets += std::string(k > 1 ? ", " : "") + "s" + n + " = o.n" + n;
     numbers += ", row_number() OVER (ORDER BY k" + n + ", s" + n + ", recno) - 1 AS n" + n;
   }
+  const std::string restamp = "UPDATE " + t.name + " SET " + sets + " FROM (SELECT recno AS r" +
+                              numbers + " FROM " + t.name + ") o WHERE recno = o.r;";
+  // A number listed twice keeps its latest listing, which is reused first.
   const std::string free = companion(t, "free");
-  return run("UPDATE " + t.name + " SET " + sets + " FROM (SELECT recno AS r" + numbers + " FROM " +
-                 t.name + ") o WHERE recno = o.r;" + "DELETE FROM " + free + " f WHERE " + kRange +
-                 " OR recno IN (SELECT recno FROM " + t.name + ") OR EXISTS (SELECT 1 FROM " +
-                 free + " g WHERE g.recno = f.recno AND g.seq > f.seq);" + "SELECT setval('" +
-                 companion(t, "recno") + "', GREATEST((SELECT max(recno) + 1 FROM " + t.name +
-                 "), (SELECT max(recno) + 1 FROM " + free + "), " + NextOf(companion(t, "recno")) +
-                 "), false);SELECT setval('" + companion(t, "stamp") +
-                 "', GREATEST((SELECT count(*) FROM " + t.name + "), " +
-                 NextOf(companion(t, "stamp")) + "), false);",
-             "rebuilding " + t.bare);
+  const std::string free_list = "DELETE FROM " + free + " f WHERE " + OutOfRange() +
+                                " OR recno IN (SELECT recno FROM " + t.name +
+                                ") OR EXISTS (SELECT 1 FROM " + free +
+                                " g WHERE g.recno = f.recno AND g.seq > f.seq);";
+  const std::string sequences =
+      "SELECT setval('" + companion(t, "recno") + "', GREATEST((SELECT max(recno) + 1 FROM " +
+      t.name + "), (SELECT max(recno) + 1 FROM " + free + "), " + NextOf(companion(t, "recno")) +
+      "), false);SELECT setval('" + companion(t, "stamp") + "', GREATEST((SELECT count(*) FROM " +
+      t.name + "), " + NextOf(companion(t, "stamp")) + "), false);";
+  return run(restamp + free_list + sequences, "rebuilding " + t.bare);
 }
 
 Code Reorganise(const Table& t) {

@@ -21,6 +21,10 @@
 
 namespace rt::pg {
 
+// Record numbers are signed 32-bit values in a native index: every row's
+// number is below this.
+inline constexpr int64_t kMostRecords = 0x7FFFFFFF;
+
 struct Table {
   uint16_t file = 0;
   std::string name;                       // quoted
