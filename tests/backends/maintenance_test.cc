@@ -100,6 +100,15 @@ TEST_P(MaintenanceTest, BackupsGoBetweenTablesAndNativeFilesBothWays) {
   for (const auto& [name, bytes] : before) {
     EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " differs";
   }
+
+  // A restore that fails on its second file keeps the first table as well.
+  ASSERT_EQ(Tool({"delete", "CLIENTS", "--key", "2", "NAME1"}, true).exit_code, 0);
+  const std::string clients = Tool({"list", "CLIENTS"}, true).out;
+  Write("app/Backups/articles.DIR", "damaged");
+  r = Tool({"restore", "--yes"}, true);
+  EXPECT_EQ(r.exit_code, err::DiskIO);
+  EXPECT_NE(r.err.find("articles.DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(Tool({"list", "CLIENTS"}, true).out, clients);
 }
 
 TEST_P(MaintenanceTest, ATableNeverMadeIsMessage0054NamingIt) {
