@@ -19,8 +19,8 @@
 // on that PostgreSQL server: check, rebuild and reorganise on a table as on
 // a native file and its index, backup and restore between the tables and
 // the backup folder in the native files' form; export-sql and import-sql
-// copy between the native files and the tables. The password comes from PGPASSWORD or
-// the password file (PGPASSFILE), as for any libpq program.
+// copy between the native files and the tables. The password comes from
+// PGPASSWORD or the password file (PGPASSFILE), as for any libpq program.
 //
 // Every command loads the dictionary as start-up does (the first two
 // characters of NAME, default "CV0001", followed by "DICC.DAT" and

@@ -19,7 +19,7 @@ struct DataCommand {
   std::string text;  // --from for list, the key text for delete
   std::string path;  // import: the records' file, empty for standard input
 
-  bool on_server = false;  // --host and --database: check and rebuild work on the table
+  bool on_server = false;  // --host and --database: the commands work on the tables
   bool relations = false;  // --relations: import and delete write as a screen does
   bool yes = false;        // --yes: restore without asking
   std::string to;          // select: --to, the key bound

@@ -64,7 +64,6 @@ Code RestoreAll(const std::string& folder) {
     if (!platform::Exists(data)) continue;
     Table t;
     if (Code code = describeTable(file, &t)) return code;
-    if (Code code = takeUseLock(t, UseLock::kAloneForWork)) return code;
     FileImage image;
     if (Code code = readFiles(t, data, folder + "\\" + NameOf(file, kKindIndex), &image)) {
       return code;

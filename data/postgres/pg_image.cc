@@ -271,6 +271,7 @@ Code readTable(const Table& t, FileImage* image) {
 
 Code fillTable(const Table& t, const FileImage& image, Progress progress, uint64_t* count) {
   *count = 0;
+  if (Code code = takeUseLock(t, UseLock::kAloneForWork)) return code;
   const std::string drop = "DROP TABLE IF EXISTS " + t.name + ", " + companion(t, "free") +
                            ";DROP SEQUENCE IF EXISTS " + companion(t, "recno") + ", " +
                            companion(t, "stamp") + ";";

@@ -41,7 +41,8 @@ Code writeFiles(const Table& table, const FileImage& image, const std::string& d
 Code readTable(const Table& table, FileImage* image);
 // Makes the table anew from the image, in the caller's transaction: its
 // rows, the stamps that keep each key's order, the free list and the
-// sequences. Gives the count of live records.
+// sequences. 175 naming the table while another process has the file open
+// to write. Gives the count of live records.
 Code fillTable(const Table& table, const FileImage& image, Progress progress, uint64_t* count);
 
 }  // namespace rt::pg

@@ -14,7 +14,8 @@ namespace rt::pg {
 // Makes the file's table anew from its native data and index files, in one
 // transaction (a failure leaves the table as it was). The native file is
 // closed first; 130 naming the file when its data file and index do not
-// agree. Gives the count of records copied.
+// agree; 175 while another process has the table's file open to write.
+// Gives the count of records copied.
 Code exportFile(uint16_t file, Progress progress, uint64_t* count);
 // Writes the file's native data and index files anew from its table, read
 // in one snapshot: each row at its record number, numbers without a row as

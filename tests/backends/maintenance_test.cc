@@ -61,14 +61,19 @@ TEST_P(MaintenanceTest, ReorganiseOnTheServerGivesTheFilesOfANativeReorganise) {
   ASSERT_EQ(Tool({"reorganise", "ARTICLES"}).exit_code, 0);
   const std::map<std::string, std::string> native = DataFiles();
 
-  // Refused while another process has the file open to write.
+  // Reorganise, and a new export over the table, are refused while another
+  // process has the file open to write.
   pg::Table articles;
   articles.bare = "articles";
   ASSERT_EQ(pg::takeUseLock(articles, pg::UseLock::kShared), 0);
-  testsupport::RunResult r = Tool({"reorganise", "ARTICLES"}, true);
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("articles: another process is using the file"), std::string::npos) << r.err;
+  for (const char* command : {"reorganise", "export-sql"}) {
+    const testsupport::RunResult refused = Tool({command, "ARTICLES"}, true);
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("articles: another process is using the file"), std::string::npos)
+        << command << refused.err;
+  }
   ASSERT_EQ(pg::giveUseLock(articles, pg::UseLock::kShared), 0);
+  testsupport::RunResult r;
 
   r = Tool({"reorganise", "ARTICLES"}, true);
   ASSERT_EQ(r.exit_code, 0) << r.err;
