@@ -38,6 +38,15 @@ TEST_P(MigrationTest, ExportAndImportGiveBackTheFilesByteForByte) {
   EXPECT_EQ(r.out, "ok\n") << r.err;
 }
 
+TEST_P(MigrationTest, ADataFileWithoutItsIndexIsNotExportedAsEmpty) {
+  SampleWithData();
+  fs::remove(At("app/DATA/clients.DIR"));
+  const testsupport::RunResult r = Tool({"export-sql", "CLIENTS"}, true);
+  EXPECT_EQ(r.exit_code, err::DiskIO) << r.out;
+  EXPECT_NE(r.err.find("clients.DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(pg::run("SELECT 1 FROM clients", "reading"), err::SqlError);
+}
+
 TEST_P(MigrationTest, ServerCommandsNeedHostAndDatabaseTogether) {
   const testsupport::RunResult r =
       testsupport::RunProgram(CORVANE_DATA_BIN, root_, {"export-sql", "--host", "/nowhere"});
