@@ -75,26 +75,18 @@ int CompareValues(const KeyIndex& key, uint32_t a, uint32_t b) {
                      key.values.data() + size_t{b} * key.length, key.length);
 }
 
-void Fault(std::vector<std::string>* faults, const std::string& line) {
-  if (faults->size() < kMostFaults) {
-    faults->push_back(line);
-  } else if (faults->size() == kMostFaults) {
-    faults->push_back("further faults are not listed");
-  }
-}
-
 void CheckFreeList(const DataScan& scan, const IndexImage& image,
                    std::vector<std::string>* faults) {
   std::vector<uint8_t> listed(scan.records, 0);
   for (uint32_t r : image.free) {
     listed[r] = 1;
     if (!scan.deleted[r]) {
-      Fault(faults, "record " + std::to_string(r) + " is in the free list but is not deleted");
+      addFault(faults, "record " + std::to_string(r) + " is in the free list but is not deleted");
     }
   }
   for (uint32_t r = 0; r < scan.records; r++) {
     if (scan.deleted[r] && !listed[r]) {
-      Fault(faults, "record " + std::to_string(r) + " is deleted but not in the free list");
+      addFault(faults, "record " + std::to_string(r) + " is deleted but not in the free list");
     }
   }
 }
@@ -105,17 +97,26 @@ void CheckArrays(const DataScan& scan, const IndexImage& image, std::vector<std:
     const uint32_t* entries = image.arrays.data() + k * image.live;
     for (uint32_t i = 0; i < image.live; i++) {
       if (scan.deleted[entries[i]]) {
-        Fault(faults, name + "lists the deleted record " + std::to_string(entries[i]));
+        addFault(faults, name + "lists the deleted record " + std::to_string(entries[i]));
       }
       if (i > 0 && CompareValues(scan.keys[k], entries[i - 1], entries[i]) > 0) {
-        Fault(faults, name + "record " + std::to_string(entries[i - 1]) + " comes before record " +
-                          std::to_string(entries[i]) + " out of key order");
+        addFault(faults, name + "record " + std::to_string(entries[i - 1]) +
+                             " comes before record " + std::to_string(entries[i]) +
+                             " out of key order");
       }
     }
   }
 }
 
 }  // namespace
+
+void addFault(std::vector<std::string>* faults, const std::string& line) {
+  if (faults->size() < kMostFaults) {
+    faults->push_back(line);
+  } else if (faults->size() == kMostFaults) {
+    faults->push_back("further faults are not listed");
+  }
+}
 
 Code checkIndex(uint16_t file, std::vector<std::string>* faults) {
   DataScan scan;

@@ -21,6 +21,10 @@ namespace rt {
 // dictionary's error for a number that is not a file.
 Code checkIndex(uint16_t file, std::vector<std::string>* faults);
 
+// Appends a fault line to a check's list; past 50 lines one more says that
+// further faults are not listed, and the rest are dropped.
+void addFault(std::vector<std::string>* faults, const std::string& line);
+
 // Writes a new index from the data file: the deleted records as the free
 // list in record-number order, each key's live records in key order, equal
 // values in record-number order. 0; 130 with `problem` set when the data file

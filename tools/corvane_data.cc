@@ -15,11 +15,12 @@
 //   corvane-data import-sql [FILE] --host HOST --database NAME [--user USER]
 //   corvane-data --help
 //
-// With --host and --database every command but check, rebuild, reorganise,
-// backup and restore (which work on native files) works on the data files'
-// tables on that PostgreSQL server; export-sql and import-sql copy between
-// the native files and the tables. The password comes from PGPASSWORD or
-// the password file (PGPASSFILE), as for any libpq program.
+// With --host and --database every command works on the data files' tables
+// on that PostgreSQL server: check, rebuild and reorganise on a table as on
+// a native file and its index, backup and restore between the tables and
+// the backup folder in the native files' form; export-sql and import-sql
+// copy between the native files and the tables. The password comes from
+// PGPASSWORD or the password file (PGPASSFILE), as for any libpq program.
 //
 // Every command loads the dictionary as start-up does (the first two
 // characters of NAME, default "CV0001", followed by "DICC.DAT" and
@@ -77,9 +78,8 @@ constexpr const char kUsage[] =
     "--apname NAME: the dictionary is NAME's first two letters (default CV0001)\n"
     "followed by DICC.DAT. FILE is a data file's name or number. --host HOST\n"
     "--database NAME [--user USER] work on the files' tables on that PostgreSQL\n"
-    "server (not check, rebuild, reorganise, backup, restore). Exits with 0,\n"
-    "1 for faults a command found, 2 for a bad command line, or the runtime's\n"
-    "error code.\n";
+    "server. Exits with 0, 1 for faults a command found, 2 for a bad command\n"
+    "line, or the runtime's error code.\n";
 constexpr const char kDefaultName[] = "CV0001";
 constexpr long kMostKey = 65534;
 constexpr long kMostSelected = 65535;
@@ -171,10 +171,6 @@ bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
   const bool on_server = !line.server.host.empty() || !line.server.database.empty();
   if (on_server && (line.server.host.empty() || line.server.database.empty())) return false;
   if (sql && !on_server) return false;
-  if (on_server &&
-      (c == "check" || c == "rebuild" || c == "reorganise" || c == "backup" || c == "restore")) {
-    return false;
-  }
   const bool fits = (c == "files" && n == 0) || (c == "list" && n == 1) ||
                     (c == "import" && (n == 1 || n == 2)) ||
                     ((c == "check" || c == "rebuild" || c == "reorganise") && n == 1) ||
@@ -195,6 +191,7 @@ bool TakeArguments(const CommandLine& line, tools::DataCommand* data) {
   if (line.where != nullptr) data->where = line.where;
   data->relations = line.relations;
   data->yes = line.yes;
+  data->on_server = on_server;
   if (n > 0) data->file = line.args[0];
   if (c == "import" && n == 2) data->path = line.args[1];
   if (c == "delete") data->text = line.args[1];
@@ -254,8 +251,8 @@ int RunCommand(const std::string& command, const tools::DataCommand& data) {
   if (command == "delete") return tools::deleteByKey(data);
   if (command == "select") return tools::selectRecords(data);
   if (command == "reorganise") return tools::reorganiseFile(data);
-  if (command == "backup") return tools::backupData();
-  if (command == "restore") return tools::restoreData(data.yes);
+  if (command == "backup") return tools::backupData(data.on_server);
+  if (command == "restore") return tools::restoreData(data.yes, data.on_server);
   if (command == "export-sql") return tools::exportSql(data);
   if (command == "import-sql") return tools::importSql(data);
   for (uint8_t f = 1; f <= rt::fileCount(); f++) PrintFile(f);
@@ -281,10 +278,12 @@ int main(int argc, char** argv) {
     return code;
   }
   int exit_code = LoadDictionary(line.name);
-  // The migration commands use both back ends themselves.
-  const bool sql = line.command == "export-sql" || line.command == "import-sql";
+  // The migration and maintenance commands work on the tables themselves.
+  const std::string& c = line.command;
+  const bool own = c == "export-sql" || c == "import-sql" || c == "check" || c == "rebuild" ||
+                   c == "reorganise" || c == "backup" || c == "restore";
   if (exit_code == 0 && !line.server.host.empty()) {
-    const rt::Code connected = sql ? rt::pg::connectTo(line.server) : rt::usePostgres(line.server);
+    const rt::Code connected = own ? rt::pg::connectTo(line.server) : rt::usePostgres(line.server);
     if (connected != 0) exit_code = tools::Fail(connected);
   }
   // Definitions and conditions are expressions; the other commands need none.

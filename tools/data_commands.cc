@@ -9,6 +9,7 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/index_check.h"
+#include "data/postgres/pg_maintenance.h"
 #include "data/record_buffers.h"
 #include "data/relations/record_writer.h"
 #include "foundation/messages.h"
@@ -34,9 +35,7 @@ int ExitCode(rt::Code code) {
 // left its lock file.
 int OpenForChange(uint16_t file, uint16_t flags) {
   rt::Code code = rt::openFile(file, rt::fileopen::kExclusive | flags);
-  if (code == rt::err::Ok) return 0;
-  int exit_code = Fail(code);
-  return code == rt::err::PermissionDenied ? kFaultsFound : exit_code;
+  return code == rt::err::Ok ? 0 : FailChange(code);
 }
 
 int CannotRead(const char* source) {
@@ -83,6 +82,11 @@ int Fail(rt::Code code) {
   std::fprintf(stderr, "corvane-data: ");
   PrintMessage(code);
   return ExitCode(code);
+}
+
+int FailChange(rt::Code code) {
+  const int exit_code = Fail(code);
+  return code == rt::err::PermissionDenied ? kFaultsFound : exit_code;
 }
 
 // The file's number, 0 after a message when the dictionary has none such.
@@ -237,7 +241,9 @@ int checkFile(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
   std::vector<std::string> faults;
-  if (rt::Code code = rt::checkIndex(file, &faults)) return Fail(code);
+  const rt::Code code =
+      command.on_server ? rt::pg::checkTable(file, &faults) : rt::checkIndex(file, &faults);
+  if (code != rt::err::Ok) return Fail(code);
   for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
   if (!faults.empty()) return kFaultsFound;
   std::printf("ok\n");
@@ -247,6 +253,11 @@ int checkFile(const DataCommand& command) {
 int rebuildFile(const DataCommand& command) {
   uint16_t file = FileOf(command);
   if (file == 0) return ExitCode(rt::err::FileOutBound);
+  if (command.on_server) {
+    if (rt::Code code = rt::pg::rebuildTable(file)) return FailChange(code);
+    std::printf("rebuilt\n");
+    return 0;
+  }
   if (!DataFileExists(file)) {
     rt::AreaMark mark;
     rt::TextSlice path = rt::filePath(file, kKindData);

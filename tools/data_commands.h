@@ -19,6 +19,7 @@ struct DataCommand {
   std::string text;  // --from for list, the key text for delete
   std::string path;  // import: the records' file, empty for standard input
 
+  bool on_server = false;  // --host and --database: the commands work on the tables
   bool relations = false;  // --relations: import and delete write as a screen does
   bool yes = false;        // --yes: restore without asking
   std::string to;          // select: --to, the key bound
@@ -37,6 +38,9 @@ rt::Code FillRecord(uint16_t file, const std::vector<std::string>& fields);
 void PrintMessage(rt::Code code);
 // "corvane-data: " and the message; the code as exit code.
 int Fail(rt::Code code);
+// Fail, but a change refused because another process uses the file (175)
+// exits with 1, like the other faults a command finds.
+int FailChange(rt::Code code);
 // The file's number, 0 after a message when the dictionary has none such.
 uint16_t FileOf(const DataCommand& command);
 
@@ -49,9 +53,10 @@ int listRecords(const DataCommand& command);
 // added. 1 when a line was skipped, or when the records' file cannot be read
 // (a folder is refused before anything is added).
 int importRecords(const DataCommand& command);
-// Prints each fault of the index, or "ok".
+// Prints each fault of the index (on the server: of the table), or "ok".
 int checkFile(const DataCommand& command);
-// Writes a new index from the data file.
+// Writes a new index from the data file (on the server: makes the key
+// columns anew from the records).
 int rebuildFile(const DataCommand& command);
 // Deletes the first record whose key begins with the text.
 int deleteByKey(const DataCommand& command);

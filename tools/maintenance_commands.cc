@@ -5,6 +5,8 @@
 #include <string>
 
 #include "data/dictionary.h"
+#include "data/postgres/pg_maintenance.h"
+#include "data/postgres/pg_migration.h"
 #include "foundation/messages.h"
 #include "utility/data_maintenance.h"
 
@@ -39,8 +41,7 @@ int Finish(rt::Code code, const char* done) {
     std::fprintf(stderr, "corvane-data: nothing was restored\n");
     return 1;
   }
-  const int exit_code = Fail(code);
-  return code == rt::err::PermissionDenied ? 1 : exit_code;
+  return FailChange(code);
 }
 
 }  // namespace
@@ -48,17 +49,31 @@ int Finish(rt::Code code, const char* done) {
 int reorganiseFile(const DataCommand& command) {
   const uint16_t file = FileOf(command);
   if (file == 0) return rt::err::FileOutBound;
-  return Finish(rt::rebuildDataFile(file, nullptr), "reorganised");
+  const rt::Code code =
+      command.on_server ? rt::pg::reorganiseTable(file) : rt::rebuildDataFile(file, nullptr);
+  return Finish(code, "reorganised");
 }
 
-int backupData() {
-  return Finish(rt::runDataMaintenance(rt::maintain::kBackup), "backed up");
+int backupData(bool on_server) {
+  if (!on_server) return Finish(rt::runDataMaintenance(rt::maintain::kBackup), "backed up");
+  std::string folder;
+  rt::Code code = rt::backupFolder(false, &folder);
+  if (code == 0) code = rt::pg::backupTables(folder);
+  return Finish(code, "backed up");
 }
 
-int restoreData(bool yes) {
+int restoreData(bool yes, bool on_server) {
   g_yes = yes;
   rt::SetMessageBoxOwner(&AskOperator);
-  const int exit_code = Finish(rt::runDataMaintenance(rt::maintain::kRestore), "restored");
+  rt::Code code;
+  if (on_server) {
+    std::string folder;
+    code = rt::backupFolder(true, &folder);
+    if (code == 0) code = rt::pg::restoreTables(folder);
+  } else {
+    code = rt::runDataMaintenance(rt::maintain::kRestore);
+  }
+  const int exit_code = Finish(code, "restored");
   rt::SetMessageBoxOwner(nullptr);
   return exit_code;
 }

@@ -40,7 +40,7 @@ int EachFile(const DataCommand& command, Copy copy) {
   }
   for (uint16_t file = first; file <= last; file++) {
     uint64_t count = 0;
-    if (rt::Code code = copy(file, &count)) return Fail(code);
+    if (rt::Code code = copy(file, &count)) return FailChange(code);
     PrintName(file);
     std::printf(": %llu records\n", static_cast<unsigned long long>(count));
   }

@@ -1,6 +1,7 @@
 // The corvane-data commands that move data files between native files and
 // a database server: export-sql and import-sql, for every file of the
-// dictionary or the one named. The server is already chosen (usePostgres).
+// dictionary or the one named, on the connection already made. A file in
+// use (175) exits with 1, as the other commands' refusals.
 #pragma once
 
 #include "tools/data_commands.h"

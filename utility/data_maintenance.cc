@@ -228,21 +228,15 @@ Code rebuildDataFile(uint16_t file, RebuildProgress progress) {
 Code copyDataFolder(bool restore) {
   AreaMark mark;
   const std::string data = DataFolder();
-  const std::string backup = Str(FolderOf(folder::Backup));
-  if (data.empty() || backup.empty()) return SetErrorText(err::FileNotFound, T(""), false);
+  if (data.empty()) return SetErrorText(err::FileNotFound, T(""), false);
   for (uint8_t f = 1; f <= fileCount(); f++) {
     if (Code code = DataFileExists(f) ? RefuseInUse(f) : 0) return code;
   }
-  if (!restore && !platform::Exists(backup)) {
-    if (Code code = MakeFolders(Slice(backup))) return code;
-  }
+  std::string backup;
+  if (Code code = backupFolder(restore, &backup)) return code;
   const std::string& from = restore ? backup : data;
   const std::string& to = restore ? data : backup;
   const std::vector<std::string> names = CopiedNames(from);
-  if (restore) {
-    if (!HoldsDataFiles(backup)) return Refuse(err::FileNotFound, backup);
-    if (!ConfirmRestore(backup, names)) return err::UserCanceled;
-  }
   const std::string work = to + "\\" + kWorkFolder;
   RemoveWorkFolder(work);
   if (!platform::MakeFolder(work)) return Refuse(err::Any, work);
@@ -260,6 +254,15 @@ Code copyDataFolder(bool restore) {
   }
   RemoveWorkFolder(work);
   return 0;
+}
+
+Code backupFolder(bool restore, std::string* folder) {
+  AreaMark mark;
+  *folder = Str(FolderOf(folder::Backup));
+  if (folder->empty()) return SetErrorText(err::FileNotFound, T(""), false);
+  if (!restore) return platform::Exists(*folder) ? 0 : MakeFolders(Slice(*folder));
+  if (!HoldsDataFiles(*folder)) return Refuse(err::FileNotFound, *folder);
+  return ConfirmRestore(*folder, CopiedNames(*folder)) ? 0 : err::UserCanceled;
 }
 
 uint16_t backupDue() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/text_slice.h"
 
@@ -59,6 +60,12 @@ Code rebuildDataFile(uint16_t file, RebuildProgress progress);
 // file of the backup (No: 122); a backup folder holding none of the
 // dictionary's data files gives 164 naming the folder.
 Code copyDataFolder(bool restore);
+
+// The backup folder as copyDataFolder takes it, for a backup or restore of
+// data kept elsewhere (tables on a database server): for a backup made when
+// missing; for a restore, 164 naming it when it holds none of the
+// dictionary's data files, and 122 when the operator answers No.
+Code backupFolder(bool restore, std::string* folder);
 
 // 1 when a backup is due: the backup folder does not exist (it is then
 // created) or cannot be listed, or none of its data files ("FD") was

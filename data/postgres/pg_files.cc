@@ -43,7 +43,6 @@ struct PgFile {
   bool at_entry = false;  // false: past the last entry
   Entry cursor;
   uint32_t current = kNoRecord;  // the record in the buffers
-  bool exclusive = false;        // holds the table's exclusive lock
   std::vector<Entry> batch;      // entries beyond the cursor, in move order
   size_t batch_at = 0;
   int batch_direction = 0;
@@ -295,23 +294,21 @@ std::string Repeats(const PgFile& f) {
          "." + k + ")";
 }
 
-Code ExclusiveLock(PgFile& f, bool take) {
-  const std::string sql = std::string("SELECT ") +
-                          (take ? "pg_try_advisory_lock" : "pg_advisory_unlock") +
-                          "(hashtext('corvane exclusive ' || " + "$1))";
-  Result result;
-  if (Code code = pg::runPrepared(take ? "exclusive/take" : "exclusive/give", sql,
-                                  {{f.table.bare.data(), static_cast<int>(f.table.bare.size())}},
-                                  "locking " + f.table.bare, &result)) {
-    return code;
-  }
-  if (take && *PQgetvalue(result.res, 0, 0) == 0) {
-    const std::string text = f.table.bare + ": another process is using the file";
-    SetErrorText(err::PermissionDenied, Slice(text), false);
-    return err::PermissionDenied;
-  }
-  f.exclusive = take;
-  return err::Ok;
+// The use lock an opening holds: shared when it may write, alone when it
+// is exclusive (see pg_table.h).
+bool HoldsUseLock(uint16_t mode) {
+  return !(mode & fileopen::kReadOnly) || (mode & fileopen::kExclusive);
+}
+
+pg::UseLock UseLockOf(uint16_t mode) {
+  return (mode & fileopen::kExclusive) ? pg::UseLock::kAlone : pg::UseLock::kShared;
+}
+
+// Closes an open file's slot, giving its use lock back.
+Code Release(PgFile& f) {
+  const Code code = HoldsUseLock(f.flags) ? pg::giveUseLock(f.table, UseLockOf(f.flags)) : err::Ok;
+  f = PgFile{};
+  return code;
 }
 
 Code PgMoveTo(uint16_t file, uint16_t flags);
@@ -319,10 +316,7 @@ Code PgMoveTo(uint16_t file, uint16_t flags);
 Code PgCloseFile(uint16_t file) {
   PgFile* f = Slot(file);
   if (f == nullptr) return err::InternalError;
-  if (!f->open) return err::Ok;
-  Code code = f->exclusive ? ExclusiveLock(*f, false) : err::Ok;
-  *f = PgFile{};
-  return code;
+  return f->open ? Release(*f) : err::Ok;
 }
 
 Code PgOpenFile(uint16_t file, uint16_t flags) {
@@ -344,8 +338,8 @@ Code PgOpenFile(uint16_t file, uint16_t flags) {
   }
   f = PgFile{};
   f.table = std::move(table);
-  if (mode & fileopen::kExclusive) {
-    if (Code code = ExclusiveLock(f, true)) {
+  if (HoldsUseLock(mode)) {
+    if (Code code = pg::takeUseLock(f.table, UseLockOf(mode))) {
       f = PgFile{};
       return code;
     }
@@ -371,8 +365,7 @@ Code PgCloseAllFiles() {
   for (uint16_t file = 1; file <= kMaxFiles; file++) {
     PgFile& f = g_files[file - 1];
     if (!f.open) continue;
-    Code code = f.exclusive ? ExclusiveLock(f, false) : err::Ok;
-    f = PgFile{};
+    const Code code = Release(f);
     if (first == err::Ok) first = code;
   }
   return first;

@@ -20,6 +20,13 @@ bool g_in_work = false;
 bool g_work_lost = false;  // the connection went while a unit of work was open
 
 constexpr char kConnectionFail[] = "0021";
+constexpr char kUndefinedTable[] = "42P01";
+
+std::string Message(const char* number) {
+  AreaMark mark;
+  const TextSlice message = MessageText(T(number));
+  return message.is_error() ? std::string() : std::string(message.ptr, message.len);
+}
 
 // The server's message without its trailing line break.
 std::string Reason(const PGconn* conn) {
@@ -45,6 +52,11 @@ Code ExecFailure(const std::string& what, const PGresult* result) {
   std::string reason = result != nullptr ? PQresultErrorMessage(result) : "";
   if (reason.empty()) reason = Reason(g_conn);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  // A table dropped under a running process: message 0054 before the reason.
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (state != nullptr && std::strcmp(state, kUndefinedTable) == 0) {
+    reason = Message(kTableMissing) + ": " + reason;
+  }
   const bool lost = PQstatus(g_conn) != CONNECTION_OK;
   if (lost) {
     disconnect();
@@ -88,13 +100,8 @@ Code connect(PGconn** conn, const std::string& what) {
   }
   PGconn* made = PQconnectdbParams(keys, values, 0);
   if (made == nullptr || PQstatus(made) != CONNECTION_OK) {
-    std::string text;
-    {
-      AreaMark mark;
-      const TextSlice message = MessageText(T(kConnectionFail));
-      if (!message.is_error()) text.assign(message.ptr, message.len);
-    }
-    const Code code = Fail(mod::SqlConnect, text + " (" + Where() + "): " + Reason(made));
+    const Code code =
+        Fail(mod::SqlConnect, Message(kConnectionFail) + " (" + Where() + "): " + Reason(made));
     PQfinish(made);
     return code;
   }
@@ -208,6 +215,20 @@ Code beginCopy(const std::string& sql, const std::string& what, PGconn** conn) {
 
 int changedRows(const Result& result) {
   return std::atoi(PQcmdTuples(result.res));
+}
+
+Code inTransaction(const char* begin, const std::string& what, const std::function<Code()>& work) {
+  if (Code code = run(begin, what)) return code;
+  const Code code = work();
+  if (code != err::Ok) {
+    if (g_conn != nullptr) run("ROLLBACK", what);
+    return code;
+  }
+  return run("COMMIT", what);
+}
+
+Code messageFailure(const char* message, const std::string& detail) {
+  return Fail(mod::SqlExec, Message(message) + " (" + detail + ", " + Where() + ")");
 }
 
 std::string quoteName(const std::string& name) {

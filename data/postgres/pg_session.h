@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,20 @@ Code beginWork();
 // 162 when the server took the unit back (a statement in it failed).
 Code commitWork();
 void rollbackWork();
+
+// The message of a table that does not exist.
+inline constexpr char kTableMissing[] = "0054";
+
+// 162 with the text of the message numbered `message` (as "0054"), then
+// the detail, host and database in brackets; latched for "SQLEXEC".
+Code messageFailure(const char* message, const std::string& detail);
+
+// Runs `work` in a transaction opened by `begin` (kBegin, or kBeginSnapshot
+// for reads that must see one snapshot throughout): committed when it gives
+// 0, taken back otherwise, its code given.
+inline constexpr char kBegin[] = "BEGIN";
+inline constexpr char kBeginSnapshot[] = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+Code inTransaction(const char* begin, const std::string& what, const std::function<Code()>& work);
 
 // A quoted identifier.
 std::string quoteName(const std::string& name);

@@ -6,13 +6,17 @@
 
 #include "data/dictionary.h"
 #include "data/postgres/pg_session.h"
+#include "foundation/error_latch.h"
 #include "foundation/string_area.h"
+#include "foundation/text.h"
 
 namespace rt::pg {
 
 namespace {
 
 constexpr uint16_t kKindBase = 1;
+// The use lock's key; $1 is the table's bare name.
+constexpr char kUseLockKey[] = "hashtext('corvane exclusive ' || $1)";
 
 std::string quoteText(const std::string& text) {
   std::string quoted = "'";
@@ -114,20 +118,25 @@ std::string companion(const Table& table, const char* what) {
   return quoteName(table.bare + "__" + what);
 }
 
+std::string keyColumn(const Table& table, uint16_t k) {
+  return "k" + std::to_string(k) + " bytea GENERATED ALWAYS AS (" + table.key_expressions[k - 1] +
+         ") STORED";
+}
+
+std::string keyIndex(const Table& table, uint16_t k) {
+  const std::string n = std::to_string(k);
+  return "CREATE INDEX IF NOT EXISTS " + quoteName(table.bare + "__k" + n) + " ON " + table.name +
+         " (k" + n + ", s" + n + ");";
+}
+
 std::string tableDefinition(const Table& table) {
   std::string sql = "CREATE TABLE IF NOT EXISTS " + table.name + " (recno bigint PRIMARY KEY";
   for (const std::string& column : table.column_names) sql += ", " + column + " bytea NOT NULL";
   for (uint16_t k = 1; k <= table.keys; k++) {
-    const std::string n = std::to_string(k);
-    sql += ", k" + n + " bytea GENERATED ALWAYS AS (" + table.key_expressions[k - 1] +
-           ") STORED, s" + n + " bigint NOT NULL";
+    sql += ", " + keyColumn(table, k) + ", s" + std::to_string(k) + " bigint NOT NULL";
   }
   sql += ");";
-  for (uint16_t k = 1; k <= table.keys; k++) {
-    const std::string n = std::to_string(k);
-    sql += "CREATE INDEX IF NOT EXISTS " + quoteName(table.bare + "__k" + n) + " ON " + table.name +
-           " (k" + n + ", s" + n + ");";
-  }
+  for (uint16_t k = 1; k <= table.keys; k++) sql += keyIndex(table, k);
   sql += "CREATE TABLE IF NOT EXISTS " + companion(table, "free") +
          " (seq bigserial PRIMARY KEY, recno bigint NOT NULL, record bytea);";
   sql += "CREATE SEQUENCE IF NOT EXISTS " + companion(table, "recno") + " MINVALUE 0 START 0;";
@@ -145,6 +154,55 @@ Code createTable(const Table& table) {
   const Code code = run(sql, "creating the table " + table.bare);
   if (code != err::Ok) run("ROLLBACK", "creating the table " + table.bare);
   return code;
+}
+
+Code tableExists(const Table& table, bool* exists) {
+  std::string sql = "SELECT true";
+  for (const std::string& name : {table.name, companion(table, "free"), companion(table, "recno"),
+                                  companion(table, "stamp")}) {
+    sql += " AND to_regclass(" + quoteText(name) + ") IS NOT NULL";
+  }
+  Result result;
+  if (Code code = run(sql, "looking for the table " + table.bare, &result)) return code;
+  *exists = *PQgetvalue(result.res, 0, 0) == 't';
+  return err::Ok;
+}
+
+Code missingTable(const Table& table) {
+  return messageFailure(kTableMissing, "table " + table.bare);
+}
+
+Code requireTable(const Table& table) {
+  bool exists = false;
+  if (Code code = tableExists(table, &exists)) return code;
+  return exists ? err::Ok : missingTable(table);
+}
+
+Code takeUseLock(const Table& table, UseLock kind) {
+  const char* function = kind == UseLock::kShared  ? "pg_try_advisory_lock_shared"
+                         : kind == UseLock::kAlone ? "pg_try_advisory_lock"
+                                                   : "pg_try_advisory_xact_lock";
+  Result result;
+  if (Code code = runPrepared(std::string("use-lock/") + function,
+                              std::string("SELECT ") + function + "(" + kUseLockKey + ")",
+                              {{table.bare.data(), static_cast<int>(table.bare.size())}},
+                              "locking " + table.bare, &result)) {
+    return code;
+  }
+  if (*PQgetvalue(result.res, 0, 0) != 0) return err::Ok;
+  const std::string text = table.bare + ": another process is using the file";
+  SetErrorText(err::PermissionDenied, MakeText(text.data(), static_cast<uint32_t>(text.size())),
+               false);
+  return err::PermissionDenied;
+}
+
+Code giveUseLock(const Table& table, UseLock kind) {
+  const char* function =
+      kind == UseLock::kShared ? "pg_advisory_unlock_shared" : "pg_advisory_unlock";
+  return runPrepared(std::string("use-lock/") + function,
+                     std::string("SELECT ") + function + "(" + kUseLockKey + ")",
+                     {{table.bare.data(), static_cast<int>(table.bare.size())}},
+                     "unlocking " + table.bare, nullptr);
 }
 
 }  // namespace rt::pg

@@ -21,6 +21,10 @@
 
 namespace rt::pg {
 
+// Record numbers are signed 32-bit values in a native index: every row's
+// number is below this.
+inline constexpr int64_t kMostRecords = 0x7FFFFFFF;
+
 struct Table {
   uint16_t file = 0;
   std::string name;                       // quoted
@@ -44,5 +48,26 @@ std::string tableDefinition(const Table& table);
 std::string tableLock(const Table& table);
 // The name of one of the table's companions ("free", "recno", "stamp"), quoted.
 std::string companion(const Table& table, const char* what);
+// The definition of key k's column "k<k>" (for ADD COLUMN) and the
+// statement that makes its index.
+std::string keyColumn(const Table& table, uint16_t k);
+std::string keyIndex(const Table& table, uint16_t k);
+
+// Whether the table and its companions exist.
+Code tableExists(const Table& table, bool* exists);
+// 162 with message 0054 naming the table.
+Code missingTable(const Table& table);
+// missingTable when the table or a companion does not exist: for work that
+// reads a table it must not make.
+Code requireTable(const Table& table);
+
+// The lock that tells who uses a table: an opening that may write holds it
+// shared, an exclusive opening holds it alone, and so does maintenance for
+// the transaction it runs in (kAloneForWork). 175 naming the table when
+// another process holds it in a way that excludes the one asked for.
+enum class UseLock { kShared, kAlone, kAloneForWork };
+Code takeUseLock(const Table& table, UseLock kind);
+// Gives a lock taken as kShared or kAlone back.
+Code giveUseLock(const Table& table, UseLock kind);
 
 }  // namespace rt::pg

@@ -152,6 +152,14 @@ TEST_P(ServerTest, ConnectionLostInAUnitOfWorkKeepsNothingOfIt) {
   EXPECT_EQ(Find(kItems, 1, "0"), filestatus::kEndOfFile) << ErrorTextNow();
 }
 
+TEST_P(ServerTest, ATableDroppedWhileOpenIsMessage0054) {
+  ThreeItems();
+  OtherOperator("DROP TABLE items");
+  EXPECT_EQ(Find(kItems, 1, "0002"), err::SqlError);
+  EXPECT_NE(ErrorTextNow().find("reading items: Extern SQL table not defined: "), std::string::npos)
+      << ErrorTextNow();
+}
+
 TEST_P(ServerTest, NoServerGivesSqlErrorNamingTheHost) {
   ClearErrors();
   pg::Settings nowhere = Settings();
