@@ -35,6 +35,16 @@ struct Entry {
   std::string bytes;  // the record; empty when not fetched
 };
 
+// The table's lock an opening holds between processes, as a native file's:
+// one that may write shares it, an exclusive one holds it alone, a
+// read-only one takes none.
+enum class Hold : uint8_t { kNone, kShared, kAlone };
+
+Hold HoldFor(uint16_t mode) {
+  if (mode & fileopen::kExclusive) return Hold::kAlone;
+  return (mode & fileopen::kReadOnly) ? Hold::kNone : Hold::kShared;
+}
+
 struct PgFile {
   bool open = false;
   uint16_t flags = 0;
@@ -43,8 +53,8 @@ struct PgFile {
   bool at_entry = false;  // false: past the last entry
   Entry cursor;
   uint32_t current = kNoRecord;  // the record in the buffers
-  bool exclusive = false;        // holds the table's exclusive lock
-  std::vector<Entry> batch;      // entries beyond the cursor, in move order
+  Hold hold = Hold::kNone;
+  std::vector<Entry> batch;  // entries beyond the cursor, in move order
   size_t batch_at = 0;
   int batch_direction = 0;
   uint32_t batch_size = 0;
@@ -295,12 +305,18 @@ std::string Repeats(const PgFile& f) {
          "." + k + ")";
 }
 
-Code ExclusiveLock(PgFile& f, bool take) {
-  const std::string sql = std::string("SELECT ") +
-                          (take ? "pg_try_advisory_lock" : "pg_advisory_unlock") +
-                          "(hashtext('corvane exclusive ' || " + "$1))";
+// Takes the lock `hold` (175 when another process holds it in a way that
+// excludes it), or gives up the lock the file holds.
+Code Lock(PgFile& f, Hold hold, bool take) {
+  if (!take) hold = f.hold;
+  if (hold == Hold::kNone) return err::Ok;
+  const bool alone = hold == Hold::kAlone;
+  const std::string function =
+      take ? (alone ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared")
+           : (alone ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+  const std::string sql = "SELECT " + function + "(hashtext('corvane file ' || $1))";
   Result result;
-  if (Code code = pg::runPrepared(take ? "exclusive/take" : "exclusive/give", sql,
+  if (Code code = pg::runPrepared(function, sql,
                                   {{f.table.bare.data(), static_cast<int>(f.table.bare.size())}},
                                   "locking " + f.table.bare, &result)) {
     return code;
@@ -310,7 +326,7 @@ Code ExclusiveLock(PgFile& f, bool take) {
     SetErrorText(err::PermissionDenied, Slice(text), false);
     return err::PermissionDenied;
   }
-  f.exclusive = take;
+  f.hold = take ? hold : Hold::kNone;
   return err::Ok;
 }
 
@@ -320,7 +336,7 @@ Code PgCloseFile(uint16_t file) {
   PgFile* f = Slot(file);
   if (f == nullptr) return err::InternalError;
   if (!f->open) return err::Ok;
-  Code code = f->exclusive ? ExclusiveLock(*f, false) : err::Ok;
+  const Code code = Lock(*f, Hold::kNone, false);
   *f = PgFile{};
   return code;
 }
@@ -334,22 +350,19 @@ Code PgOpenFile(uint16_t file, uint16_t flags) {
   if (recordBuffer(file, buffer::kPair).is_error()) {
     if (Code code = createBuffers(file)) return code;
   }
+  PgFile opened;
+  Code code = pg::describeTable(file, &opened.table);
+  if (code == err::Ok && recordLength(file) == 0) code = err::DataOutBound;
+  if (code == err::Ok && !g_created.count(opened.table.bare)) {
+    code = pg::createTable(opened.table);
+    if (code == err::Ok) g_created.insert(opened.table.bare);
+  }
+  if (code == err::Ok) code = Lock(opened, HoldFor(mode), true);
+  // Opening again with other flags gives up the old lock once the new one
+  // is held, so no other process comes between.
   if (f.open) PgCloseFile(file);
-  pg::Table table;
-  if (Code code = pg::describeTable(file, &table)) return code;
-  if (recordLength(file) == 0) return err::DataOutBound;
-  if (!g_created.count(table.bare)) {
-    if (Code code = pg::createTable(table)) return code;
-    g_created.insert(table.bare);
-  }
-  f = PgFile{};
-  f.table = std::move(table);
-  if (mode & fileopen::kExclusive) {
-    if (Code code = ExclusiveLock(f, true)) {
-      f = PgFile{};
-      return code;
-    }
-  }
+  if (code != err::Ok) return code;
+  f = std::move(opened);
   f.open = true;
   f.flags = mode;
   if (!(mode & fileopen::kDataOnly) && PgMoveTo(file, moveflag::kTop) >= err::FirstError) {
@@ -371,7 +384,7 @@ Code PgCloseAllFiles() {
   for (uint16_t file = 1; file <= kMaxFiles; file++) {
     PgFile& f = g_files[file - 1];
     if (!f.open) continue;
-    Code code = f.exclusive ? ExclusiveLock(f, false) : err::Ok;
+    const Code code = Lock(f, Hold::kNone, false);
     f = PgFile{};
     if (first == err::Ok) first = code;
   }
@@ -588,20 +601,43 @@ Code PgDeleteRecord(uint16_t file, uint16_t flags) {
   return PgReadByKey(file, kCurrentKeyNumber, Slice(followed), findflag::kNextGreater);
 }
 
+// Record r's bytes: a live record's, else a deleted one's as the free list
+// keeps them (marked deleted, as a native file reads them); 136 for a number
+// that was never a record.
+Code RecordBytes(PgFile& f, uint32_t recno, std::string* bytes) {
+  std::vector<Entry> rows;
+  if (Code code = FetchRecord(f, 1, recno, &rows)) return code;
+  if (!rows.empty()) {
+    *bytes = std::move(rows[0].bytes);
+    return err::Ok;
+  }
+  const std::string r = pg::int8(recno);
+  Result result;
+  if (Code code = pg::runPrepared(Named(f, "deleted"),
+                                  "SELECT record FROM " + pg::companion(f.table, "free") +
+                                      " WHERE recno = $1 ORDER BY seq DESC LIMIT 1",
+                                  {{r.data(), 8}}, "reading " + f.table.bare, &result)) {
+    return code;
+  }
+  if (result.rows() == 0 ||
+      PQgetlength(result.res, 0, 0) != static_cast<int>(recordLength(f.table.file))) {
+    const std::string text = f.table.bare + ": no record " + std::to_string(recno);
+    SetErrorText(err::DiskReadError, Slice(text), false);
+    return err::DiskReadError;
+  }
+  bytes->assign(PQgetvalue(result.res, 0, 0), PQgetlength(result.res, 0, 0));
+  return err::Ok;
+}
+
 Code PgReadRecord(uint16_t file, uint32_t record, uint16_t which) {
   PgFile* f = Slot(file);
   if (f == nullptr) return err::InternalError;
   if (!f->open) return err::FileNotInit;
   if (which < buffer::kWorking || which > buffer::kPair) return err::BadInputData;
-  std::vector<Entry> rows;
-  if (Code code = FetchRecord(*f, 1, record, &rows)) return code;
-  if (rows.empty()) {
-    const std::string text = f->table.bare + ": no record " + std::to_string(record);
-    SetErrorText(err::DiskReadError, Slice(text), false);
-    return err::DiskReadError;
-  }
-  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, Slice(rows[0].bytes));
-  Code code = setBuffer(file, buffer::kWorking, Slice(rows[0].bytes));
+  std::string bytes;
+  if (Code code = RecordBytes(*f, record, &bytes)) return code;
+  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, Slice(bytes));
+  Code code = setBuffer(file, buffer::kWorking, Slice(bytes));
   if (code == err::Ok && which == buffer::kPair) code = copyBuffer(file, 1);
   return code;
 }
@@ -721,18 +757,30 @@ void PgRestorePlace(uint16_t file, const FilePlace& place) {
   setBuffer(file, buffer::kPair, Slice(place.buffers));
 }
 
-// A unit of work taken back leaves no batch that may hold its rows.
+// A unit of work taken back leaves no batch that may hold its rows, and no
+// table counted as made that it made.
+void Forget() {
+  for (PgFile& f : g_files) DropBatch(f);
+  g_created.clear();
+}
+
 void PgRollbackWork() {
   pg::rollbackWork();
-  for (PgFile& f : g_files) DropBatch(f);
+  Forget();
+}
+
+Code PgCommitWork() {
+  const Code code = pg::commitWork();
+  if (code != err::Ok) Forget();
+  return code;
 }
 
 constexpr FileBackend kPostgres = {
-    "postgres",         PgOpenFile,      PgCloseFile,   PgReopenFile,   PgCloseAllFiles,
-    PgFileIsOpen,       PgReadByKey,     PgMoveTo,      PgPrefixCheck,  PgInsertRecord,
-    PgUpdateRecord,     PgDeleteRecord,  PgReadRecord,  PgWriteRecord,  PgCurrentRecordNumber,
-    PgCurrentKeyNumber, PgSetCurrentKey, PgLastStatus,  PgStoreStatus,  PgLiveRecords,
-    PgSavePlace,        PgRestorePlace,  pg::beginWork, pg::commitWork, PgRollbackWork,
+    "postgres",         PgOpenFile,      PgCloseFile,   PgReopenFile,  PgCloseAllFiles,
+    PgFileIsOpen,       PgReadByKey,     PgMoveTo,      PgPrefixCheck, PgInsertRecord,
+    PgUpdateRecord,     PgDeleteRecord,  PgReadRecord,  PgWriteRecord, PgCurrentRecordNumber,
+    PgCurrentKeyNumber, PgSetCurrentKey, PgLastStatus,  PgStoreStatus, PgLiveRecords,
+    PgSavePlace,        PgRestorePlace,  pg::beginWork, PgCommitWork,  PgRollbackWork,
 };
 
 }  // namespace

@@ -79,6 +79,8 @@ Code beginWork();
 // 162 when the server took the unit back (a statement in it failed).
 Code commitWork();
 void rollbackWork();
+// Whether a unit of work is open.
+bool inWork();
 
 // A quoted identifier.
 std::string quoteName(const std::string& name);
