@@ -28,8 +28,4 @@ class BackendTest : public DataFilesTest, public ::testing::WithParamInterface<s
   static pg::Settings Settings() { return ServerSettings(); }
 };
 
-inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) {
-  return info.param;
-}
-
 }  // namespace rt

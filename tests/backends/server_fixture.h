@@ -38,4 +38,9 @@ inline void LeaveServer() {
   pg::disconnect();
 }
 
+// A test's name suffix: the back end it runs on.
+inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param;
+}
+
 }  // namespace rt
