@@ -195,6 +195,19 @@ TEST_P(ServerTest, ConnectionLostInAUnitOfWorkKeepsNothingOfIt) {
   EXPECT_EQ(Find(kItems, 1, "0"), filestatus::kEndOfFile) << ErrorTextNow();
 }
 
+// A file first opened inside a unit makes its table inside it: taken back,
+// the table goes too, and the next opening makes it again.
+TEST_P(ServerTest, ATableMadeInsideAUnitGoesWithIt) {
+  ASSERT_EQ(beginFileWork(), 0);
+  ASSERT_EQ(openFile(kItems, 0), 0);
+  ASSERT_EQ(Insert(kItems, "0001G1gone  "), 0);
+  ASSERT_EQ(endFileWork(false), 0);
+  ASSERT_EQ(closeFile(kItems), 0);
+  ASSERT_EQ(openFile(kItems, 0), 0) << ErrorTextNow();
+  EXPECT_EQ(Find(kItems, 1, "0001"), filestatus::kEndOfFile);
+  EXPECT_EQ(Insert(kItems, "0002G1kept  "), 0);
+}
+
 TEST_P(ServerTest, NoServerGivesSqlErrorNamingTheHost) {
   ClearErrors();
   pg::Settings nowhere = Settings();
