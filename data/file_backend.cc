@@ -8,6 +8,7 @@
 #include "data/data_files.h"
 #include "data/dictionary.h"
 #include "data/native_files.h"
+#include "foundation/error_latch.h"
 
 namespace rt {
 
@@ -64,6 +65,15 @@ void KeepPlaces() {
 void PutPlacesBack() {
   for (const auto& [file, place] : g_work_places) g_backend->RestorePlace(file, place);
   g_work_places.clear();
+}
+
+// A unit its owner would keep, taken back because work inside it failed:
+// the owner must not take it for written.
+Code TakenBack() {
+  SetErrorText(err::SqlError,
+               T("ending a unit of work: a change inside it failed, so none was kept"), false);
+  LatchError(1, mod::SqlExec, err::SqlError, err::SqlError);
+  return err::SqlError;
 }
 
 }  // namespace
@@ -175,6 +185,7 @@ Code endFileWork(bool keep) {
   Code code = err::Ok;
   if (g_work_failed) {
     g_backend->rollbackWork();
+    if (keep) code = TakenBack();
   } else {
     code = g_backend->commitWork();
   }

@@ -102,7 +102,8 @@ TEST_P(BackendBehaviourTest, UnitOfWorkKeepsOrTakesBackItsChanges) {
   ASSERT_EQ(beginFileWork(), 0);  // nested: only the outer one counts
   ASSERT_EQ(Insert(kItems, "0002G1maybe "), 0);
   ASSERT_EQ(endFileWork(false), 0);
-  ASSERT_EQ(endFileWork(true), 0);
+  // The outer owner would keep the unit: told that it was not kept.
+  ASSERT_EQ(endFileWork(true), OnServer() ? err::SqlError : 0);
   uint32_t live = 0;
   ASSERT_TRUE(liveRecords(kItems, &live));
   // Native files keep what they wrote; the server takes the unit back.
