@@ -357,9 +357,12 @@ Code PgOpenFile(uint16_t file, uint16_t flags) {
     code = pg::createTable(opened.table);
     if (code == err::Ok) g_created.insert(opened.table.bare);
   }
-  if (code == err::Ok) code = Lock(opened, HoldFor(mode), true);
-  // Opening again with other flags gives up the old lock once the new one
-  // is held, so no other process comes between.
+  // Opening again with other flags takes the new lock before the old one
+  // goes, so no other process comes between; refused, the opening before
+  // stays as it was, as on native files.
+  if (code == err::Ok) {
+    if (Code refused = Lock(opened, HoldFor(mode), true)) return refused;
+  }
   if (f.open) PgCloseFile(file);
   if (code != err::Ok) return code;
   f = std::move(opened);
