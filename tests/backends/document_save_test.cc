@@ -25,7 +25,7 @@ class DocumentSaveTest : public DocumentTest, public ::testing::WithParamInterfa
     if (HasFatalFailure() || !OnServer()) return;
     if (!ServerMissing().empty()) GTEST_SKIP() << ServerMissing();
     UseServer();
-    OpenDocumentFiles();
+    if (!HasFatalFailure()) OpenDocumentFiles();
   }
   void TearDown() override {
     LeaveServer();

@@ -30,13 +30,14 @@ class ServerWriterTest : public RelationsTest {
     ASSERT_EQ(EnvSet(0, slot::kDataFolders, T("T:\\")), 0);
     SysIntSet(sysvar::UpStat, kUpStatRelations);
     UseServer();
+    if (HasFatalFailure()) return;
     for (uint16_t file : {kStock, kLines}) ASSERT_EQ(openFile(file, 0), 0);
     for (const char* record : {"A001    10", "A002    20"}) {
       Put(kStock, record);
-      ASSERT_EQ(Insert(kStock), 0);
+      ASSERT_EQ(insertRecord(kStock), 0);
     }
     Put(kLines, "O001 1A001   3");
-    ASSERT_EQ(Insert(kLines), 0);
+    ASSERT_EQ(insertRecord(kLines), 0);
     Run("F$='STOCK'");
   }
 
@@ -49,7 +50,6 @@ class ServerWriterTest : public RelationsTest {
   static void Put(uint16_t file, const std::string& record) {
     ASSERT_EQ(setBuffer(file, buffer::kWorking, T(record.c_str())), 0);
   }
-  static Code Insert(uint16_t file) { return insertRecord(file); }
   static void Run(const char* statement) {
     AreaMark mark;
     ASSERT_EQ(execute(T(statement)), 0);
