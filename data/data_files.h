@@ -189,10 +189,16 @@ bool liveRecords(uint16_t file, uint32_t* count);
 // Changes made between beginFileWork and endFileWork are one unit: where
 // the back end can (a database server), endFileWork(false), or any failure
 // inside, takes back every change of the unit, and others see none of it
-// until endFileWork(true). Units nest; only the outermost one counts.
-// Native files write at once and keep what was written. Both give the back
-// end's error (162 on a database server) or 0.
+// until endFileWork(true); endFileWork(true) after a failure inside gives
+// 162, the unit not kept. A unit taken back also puts back the buffers,
+// key, position and status every file open when it began had then. Units
+// nest; only the outermost one counts. Native files write at once and keep
+// what was written. Both give the back end's error (162 on a database
+// server) or 0.
 Code beginFileWork();
 Code endFileWork(bool keep);
+// Whether the back end in use takes back a unit of work; where it does
+// not, a caller that must undo a failed unit does it by hand.
+bool fileWorkTakesBack();
 
 }  // namespace rt

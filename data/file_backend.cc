@@ -2,8 +2,13 @@
 // use, and the units of work around them.
 #include "data/file_backend.h"
 
+#include <utility>
+#include <vector>
+
 #include "data/data_files.h"
+#include "data/dictionary.h"
 #include "data/native_files.h"
+#include "foundation/error_latch.h"
 
 namespace rt {
 
@@ -42,6 +47,34 @@ const FileBackend* g_backend = &kNative;
 // Units of work begun and not yet ended, and whether one of them failed.
 int g_work_depth = 0;
 bool g_work_failed = false;
+// The places of the files open when the outer unit began: a unit taken
+// back puts them back, so that no buffer or position holds what the back
+// end no longer has (a later update would find the row changed).
+std::vector<std::pair<uint16_t, FilePlace>> g_work_places;
+
+void KeepPlaces() {
+  g_work_places.clear();
+  for (uint16_t file = 1; file <= fileCount(); file++) {
+    FilePlace place;
+    if (g_backend->fileIsOpen(file) && g_backend->SavePlace(file, &place) == err::Ok) {
+      g_work_places.emplace_back(file, std::move(place));
+    }
+  }
+}
+
+void PutPlacesBack() {
+  for (const auto& [file, place] : g_work_places) g_backend->RestorePlace(file, place);
+  g_work_places.clear();
+}
+
+// A unit its owner would keep, taken back because work inside it failed:
+// the owner must not take it for written.
+Code TakenBack() {
+  SetErrorText(err::SqlError,
+               T("ending a unit of work: a change inside it failed, so none was kept"), false);
+  LatchError(1, mod::SqlExec, err::SqlError, err::SqlError);
+  return err::SqlError;
+}
 
 }  // namespace
 
@@ -129,23 +162,36 @@ void RestorePlace(uint16_t file, const FilePlace& place) {
   g_backend->RestorePlace(file, place);
 }
 
+bool fileWorkTakesBack() {
+  return g_backend->beginWork != nullptr;
+}
+
 Code beginFileWork() {
-  if (g_work_depth++ > 0 || g_backend->beginWork == nullptr) return err::Ok;
+  if (g_work_depth++ > 0 || !fileWorkTakesBack()) return err::Ok;
   g_work_failed = false;
   const Code code = g_backend->beginWork();
-  if (code != err::Ok) g_work_depth = 0;
-  return code;
+  if (code != err::Ok) {
+    g_work_depth = 0;
+    return code;
+  }
+  KeepPlaces();
+  return err::Ok;
 }
 
 Code endFileWork(bool keep) {
   if (g_work_depth == 0) return err::Ok;
   if (!keep) g_work_failed = true;
-  if (--g_work_depth > 0 || g_backend->beginWork == nullptr) return err::Ok;
+  if (--g_work_depth > 0 || !fileWorkTakesBack()) return err::Ok;
+  Code code = err::Ok;
   if (g_work_failed) {
     g_backend->rollbackWork();
-    return err::Ok;
+    if (keep) code = TakenBack();
+  } else {
+    code = g_backend->commitWork();
   }
-  return g_backend->commitWork();
+  if (g_work_failed || code != err::Ok) PutPlacesBack();
+  g_work_places.clear();
+  return code;
 }
 
 }  // namespace rt

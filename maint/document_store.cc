@@ -290,12 +290,14 @@ Code SaveDocument(int16_t grid) {
   const TextSlice last_key = LineKey(d.site, GridAt(grid)->count);
   if (last_key.is_error()) return SliceStatus(last_key);
   const std::string working = Working(file);
+  if (const Code code = beginFileWork()) return code;
   std::vector<std::string> stored;
   Code code = Stored(d.site, &stored);
   if (code == 0 && StoredLines(d.site, stored) > GridAt(grid)->max_lines) {
     code = TooManyLines(file);
   }
   if (code != 0) {
+    endFileWork(false);
     PutWorking(file, working);
     return code;
   }
@@ -303,11 +305,14 @@ Code SaveDocument(int16_t grid) {
   if (code == 0) code = PutWorking(file, working);
   if (code == 0) code = WriteHeaders(d);
   if (code == 0) code = WriteLines(d, grid);
-  if (code != 0) {
-    PutBack(d, stored);
+  // Where the unit is taken back, nothing of the save stays to undo, and a
+  // put-back would write the stored records a second time.
+  if (code != 0 && !fileWorkTakesBack()) PutBack(d, stored);
+  const Code ended = endFileWork(code == 0);
+  if (code != 0 || ended != 0) {
     PutWorking(file, working);
     reopenFile(file);
-    return code;
+    return NonZeroOr(code, ended);
   }
   code = reopenFile(file);
   PutWorking(file, working);
@@ -321,10 +326,12 @@ Code DeleteDocument() {
   Document d;
   if (const Code code = Open(&d)) return code;
   const std::string working = Working(d.site.file);
+  if (const Code code = beginFileWork()) return code;
   const Code code = DeleteStored(d, false);
+  const Code ended = endFileWork(code == 0);
   const Code reopened = reopenFile(d.site.file);
   PutWorking(d.site.file, working);
-  return code != 0 ? code : reopened;
+  return NonZeroOr(NonZeroOr(code, ended), reopened);
 }
 
 }  // namespace rt

@@ -4,9 +4,12 @@
 // A save is all or nothing: it first checks that every line number fits
 // N_LINE and that the stored document is not longer than the grid, keeps a
 // copy of the stored records, deletes them and writes the header and the
-// lines. When a write fails, what it wrote is deleted and the stored
-// records are put back, each with its relational updates, and the grid is
-// left as it was, so the operator can try again.
+// lines. The whole save, and the whole of a delete, is one unit of work
+// (beginFileWork). When a write fails, a back end that takes the unit back
+// leaves the stored document as it was; on native files what the save
+// wrote is deleted and the stored records are put back, each with its
+// relational updates. Either way the grid is left as it was, so the
+// operator can try again.
 #pragma once
 
 #include <cstdint>

@@ -328,22 +328,22 @@ Code PgOpenFile(uint16_t file, uint16_t flags) {
   if (recordBuffer(file, buffer::kPair).is_error()) {
     if (Code code = createBuffers(file)) return code;
   }
+  PgFile opened;
+  Code code = pg::describeTable(file, &opened.table);
+  if (code == err::Ok && recordLength(file) == 0) code = err::DataOutBound;
+  if (code == err::Ok && !g_created.count(opened.table.bare)) {
+    code = pg::createTable(opened.table);
+    if (code == err::Ok) g_created.insert(opened.table.bare);
+  }
+  // Opening again with other flags takes the new lock before the old one
+  // goes, so no other process comes between; refused, the opening before
+  // stays as it was, as on native files.
+  if (code == err::Ok && HoldsUseLock(mode)) {
+    if (Code refused = pg::takeUseLock(opened.table, UseLockOf(mode))) return refused;
+  }
   if (f.open) PgCloseFile(file);
-  pg::Table table;
-  if (Code code = pg::describeTable(file, &table)) return code;
-  if (recordLength(file) == 0) return err::DataOutBound;
-  if (!g_created.count(table.bare)) {
-    if (Code code = pg::createTable(table)) return code;
-    g_created.insert(table.bare);
-  }
-  f = PgFile{};
-  f.table = std::move(table);
-  if (HoldsUseLock(mode)) {
-    if (Code code = pg::takeUseLock(f.table, UseLockOf(mode))) {
-      f = PgFile{};
-      return code;
-    }
-  }
+  if (code != err::Ok) return code;
+  f = std::move(opened);
   f.open = true;
   f.flags = mode;
   if (!(mode & fileopen::kDataOnly) && PgMoveTo(file, moveflag::kTop) >= err::FirstError) {
@@ -581,20 +581,43 @@ Code PgDeleteRecord(uint16_t file, uint16_t flags) {
   return PgReadByKey(file, kCurrentKeyNumber, Slice(followed), findflag::kNextGreater);
 }
 
+// Record r's bytes: a live record's, else a deleted one's as the free list
+// keeps them (marked deleted, as a native file reads them); 136 for a number
+// that was never a record.
+Code RecordBytes(PgFile& f, uint32_t recno, std::string* bytes) {
+  std::vector<Entry> rows;
+  if (Code code = FetchRecord(f, 1, recno, &rows)) return code;
+  if (!rows.empty()) {
+    *bytes = std::move(rows[0].bytes);
+    return err::Ok;
+  }
+  const std::string r = pg::int8(recno);
+  Result result;
+  if (Code code = pg::runPrepared(Named(f, "deleted"),
+                                  "SELECT record FROM " + pg::companion(f.table, "free") +
+                                      " WHERE recno = $1 ORDER BY seq DESC LIMIT 1",
+                                  {{r.data(), 8}}, "reading " + f.table.bare, &result)) {
+    return code;
+  }
+  if (result.rows() == 0 ||
+      PQgetlength(result.res, 0, 0) != static_cast<int>(recordLength(f.table.file))) {
+    const std::string text = f.table.bare + ": no record " + std::to_string(recno);
+    SetErrorText(err::DiskReadError, Slice(text), false);
+    return err::DiskReadError;
+  }
+  bytes->assign(PQgetvalue(result.res, 0, 0), PQgetlength(result.res, 0, 0));
+  return err::Ok;
+}
+
 Code PgReadRecord(uint16_t file, uint32_t record, uint16_t which) {
   PgFile* f = Slot(file);
   if (f == nullptr) return err::InternalError;
   if (!f->open) return err::FileNotInit;
   if (which < buffer::kWorking || which > buffer::kPair) return err::BadInputData;
-  std::vector<Entry> rows;
-  if (Code code = FetchRecord(*f, 1, record, &rows)) return code;
-  if (rows.empty()) {
-    const std::string text = f->table.bare + ": no record " + std::to_string(record);
-    SetErrorText(err::DiskReadError, Slice(text), false);
-    return err::DiskReadError;
-  }
-  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, Slice(rows[0].bytes));
-  Code code = setBuffer(file, buffer::kWorking, Slice(rows[0].bytes));
+  std::string bytes;
+  if (Code code = RecordBytes(*f, record, &bytes)) return code;
+  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, Slice(bytes));
+  Code code = setBuffer(file, buffer::kWorking, Slice(bytes));
   if (code == err::Ok && which == buffer::kPair) code = copyBuffer(file, 1);
   return code;
 }
@@ -714,18 +737,30 @@ void PgRestorePlace(uint16_t file, const FilePlace& place) {
   setBuffer(file, buffer::kPair, Slice(place.buffers));
 }
 
-// A unit of work taken back leaves no batch that may hold its rows.
+// A unit of work taken back leaves no batch that may hold its rows, and no
+// table counted as made that it made.
+void Forget() {
+  for (PgFile& f : g_files) DropBatch(f);
+  g_created.clear();
+}
+
 void PgRollbackWork() {
   pg::rollbackWork();
-  for (PgFile& f : g_files) DropBatch(f);
+  Forget();
+}
+
+Code PgCommitWork() {
+  const Code code = pg::commitWork();
+  if (code != err::Ok) Forget();
+  return code;
 }
 
 constexpr FileBackend kPostgres = {
-    "postgres",         PgOpenFile,      PgCloseFile,   PgReopenFile,   PgCloseAllFiles,
-    PgFileIsOpen,       PgReadByKey,     PgMoveTo,      PgPrefixCheck,  PgInsertRecord,
-    PgUpdateRecord,     PgDeleteRecord,  PgReadRecord,  PgWriteRecord,  PgCurrentRecordNumber,
-    PgCurrentKeyNumber, PgSetCurrentKey, PgLastStatus,  PgStoreStatus,  PgLiveRecords,
-    PgSavePlace,        PgRestorePlace,  pg::beginWork, pg::commitWork, PgRollbackWork,
+    "postgres",         PgOpenFile,      PgCloseFile,   PgReopenFile,  PgCloseAllFiles,
+    PgFileIsOpen,       PgReadByKey,     PgMoveTo,      PgPrefixCheck, PgInsertRecord,
+    PgUpdateRecord,     PgDeleteRecord,  PgReadRecord,  PgWriteRecord, PgCurrentRecordNumber,
+    PgCurrentKeyNumber, PgSetCurrentKey, PgLastStatus,  PgStoreStatus, PgLiveRecords,
+    PgSavePlace,        PgRestorePlace,  pg::beginWork, PgCommitWork,  PgRollbackWork,
 };
 
 }  // namespace

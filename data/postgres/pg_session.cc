@@ -206,6 +206,10 @@ void rollbackWork() {
   g_work_lost = false;
 }
 
+bool inWork() {
+  return g_in_work;
+}
+
 Code beginCopy(const std::string& sql, const std::string& what, PGconn** conn) {
   if (Code code = connect(conn, what)) return code;
   Result result(PQexec(*conn, sql.c_str()));

@@ -80,6 +80,8 @@ Code beginWork();
 // 162 when the server took the unit back (a statement in it failed).
 Code commitWork();
 void rollbackWork();
+// Whether a unit of work is open.
+bool inWork();
 
 // The message of a table that does not exist.
 inline constexpr char kTableMissing[] = "0054";

@@ -150,6 +150,11 @@ std::string tableLock(const Table& table) {
 
 Code createTable(const Table& table) {
   // Two processes opening a new file at once: one creates, the other waits.
+  // Inside a unit of work the table is the unit's: made with it, or taken
+  // back with it.
+  if (inWork()) {
+    return run(tableLock(table) + tableDefinition(table), "creating the table " + table.bare);
+  }
   const std::string sql = "BEGIN;" + tableLock(table) + tableDefinition(table) + "COMMIT;";
   const Code code = run(sql, "creating the table " + table.bare);
   if (code != err::Ok) run("ROLLBACK", "creating the table " + table.bare);

@@ -1,6 +1,7 @@
 // The data file engine's edge cases on each back end, and what only the
 // database server does: the concurrency check, units of work, failures of
 // the connection.
+#include "data/relations/record_selections.h"
 #include "foundation/error_latch.h"
 #include "tests/backends/backend_fixture.h"
 
@@ -101,12 +102,55 @@ TEST_P(BackendBehaviourTest, UnitOfWorkKeepsOrTakesBackItsChanges) {
   ASSERT_EQ(beginFileWork(), 0);  // nested: only the outer one counts
   ASSERT_EQ(Insert(kItems, "0002G1maybe "), 0);
   ASSERT_EQ(endFileWork(false), 0);
-  ASSERT_EQ(endFileWork(true), 0);
+  // The outer owner would keep the unit: told that it was not kept.
+  ASSERT_EQ(endFileWork(true), OnServer() ? err::SqlError : 0);
   uint32_t live = 0;
   ASSERT_TRUE(liveRecords(kItems, &live));
   // Native files keep what they wrote; the server takes the unit back.
   EXPECT_EQ(live, OnServer() ? 1u : 2u);
   EXPECT_EQ(Find(kItems, 1, "0002"), OnServer() ? filestatus::kEndOfFile : 0);
+}
+
+// Selections walk a key through the public operations and read their
+// records again by number: a record deleted since reads as the end of the
+// file, the buffers untouched.
+TEST_P(BackendBehaviourTest, SelectionsFindTheSameRecordsAndSeeDeletions) {
+  ThreeItems();
+  ASSERT_EQ(Insert(kItems, "0004G1fig   "), 0);
+  struct Case {
+    const char* from;
+    const char* bound;
+    uint16_t most, mode;
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"G1", "G2", kSelectAll, 0, "0002 0004 0001"},
+      {"G1", "", 2, 0, "0002 0004"},
+      {"G1", "", kSelectAll, kSelectAfter, "0001 0003"},
+      {"G0", "G1", kSelectAll, kSelectAfter, "0002 0004"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.bound);
+    ASSERT_EQ(SelectRecords(kItems, 2, T(c.from), T(c.bound), c.most, c.mode, T("")), 0);
+    std::string codes;
+    for (uint16_t i = 0; i < SelectionCount(kItems); i++) {
+      ASSERT_EQ(ReadSelected(kItems, buffer::kPair, i), 0);
+      codes += (codes.empty() ? "" : " ") + Working(kItems).substr(0, 4);
+    }
+    EXPECT_EQ(codes, c.codes);
+    ReleaseSelection(kItems);
+  }
+  EXPECT_EQ(SelectRecords(kItems, 2, T("G7"), T(""), kSelectAll, 0, T("")), filestatus::kEndOfFile);
+
+  ASSERT_EQ(SelectRecords(kItems, 1, T("0001"), T(""), kSelectAll, 0, T("")), 0);
+  ASSERT_EQ(Find(kItems, 1, "0002"), 0);
+  ASSERT_EQ(deleteRecord(kItems, 0), 0);
+  ASSERT_EQ(Find(kItems, 1, "0003"), 0);
+  EXPECT_EQ(ReadSelected(kItems, buffer::kPair, 1), filestatus::kEndOfFile);
+  EXPECT_EQ(Working(kItems), "0003G3plum  ");
+  EXPECT_EQ(ReadSelected(kItems, buffer::kAsRead, 3), 0);
+  EXPECT_EQ(AsRead(kItems), "0004G1fig   ");
+  ReleaseSelection(kItems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendBehaviourTest, ::testing::Values("native", "postgres"),
@@ -158,6 +202,19 @@ TEST_P(ServerTest, ATableDroppedWhileOpenIsMessage0054) {
   EXPECT_EQ(Find(kItems, 1, "0002"), err::SqlError);
   EXPECT_NE(ErrorTextNow().find("reading items: Extern SQL table not defined: "), std::string::npos)
       << ErrorTextNow();
+}
+
+// A file first opened inside a unit makes its table inside it: taken back,
+// the table goes too, and the next opening makes it again.
+TEST_P(ServerTest, ATableMadeInsideAUnitGoesWithIt) {
+  ASSERT_EQ(beginFileWork(), 0);
+  ASSERT_EQ(openFile(kItems, 0), 0);
+  ASSERT_EQ(Insert(kItems, "0001G1gone  "), 0);
+  ASSERT_EQ(endFileWork(false), 0);
+  ASSERT_EQ(closeFile(kItems), 0);
+  ASSERT_EQ(openFile(kItems, 0), 0) << ErrorTextNow();
+  EXPECT_EQ(Find(kItems, 1, "0001"), filestatus::kEndOfFile);
+  EXPECT_EQ(Insert(kItems, "0002G1kept  "), 0);
 }
 
 TEST_P(ServerTest, NoServerGivesSqlErrorNamingTheHost) {

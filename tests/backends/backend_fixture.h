@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "data/file_backend.h"
-#include "data/postgres/postgres_backend.h"
+#include "tests/backends/server_fixture.h"
 #include "tests/data/data_files_fixture.h"
-#include "tests/support/pg_server.h"
 
 namespace rt {
 
@@ -17,29 +15,17 @@ class BackendTest : public DataFilesTest, public ::testing::WithParamInterface<s
   void SetUp() override {
     DataFilesTest::SetUp();
     if (!OnServer()) return;
-    const testsupport::PgServer& server = testsupport::PrivatePgServer();
-    if (!server.skip_reason.empty()) GTEST_SKIP() << server.skip_reason;
-    ASSERT_EQ(server.error, "");
-    ASSERT_EQ(usePostgres(Settings()), 0) << ErrorTextNow();
-    ASSERT_EQ(pg::run("DROP SCHEMA public CASCADE; CREATE SCHEMA public", "reset"), 0);
+    if (!ServerMissing().empty()) GTEST_SKIP() << ServerMissing();
+    UseServer();
   }
 
   void TearDown() override {
-    setFileBackend(nativeFileBackend());
-    pg::disconnect();
+    LeaveServer();
     DataFilesTest::TearDown();
   }
 
   static bool OnServer() { return GetParam() == "postgres"; }
-
-  static pg::Settings Settings() {
-    const testsupport::PgServer& server = testsupport::PrivatePgServer();
-    return pg::Settings{server.socket_dir, server.database, "postgres", ""};
-  }
+  static pg::Settings Settings() { return ServerSettings(); }
 };
-
-inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) {
-  return info.param;
-}
 
 }  // namespace rt

@@ -46,12 +46,7 @@ class DocumentTest : public ScreenTest {
       ASSERT_EQ(loadDictionary(Bytes(folder_.path()), T("CV")), 0) << ErrorTextNow();
     }
     InstallRelationRun();
-    ASSERT_EQ(openFile(kStockFile, 0), 0);
-    for (const char* stock : {"A001    10", "A002    20", "A003    30"}) {
-      ASSERT_EQ(setBuffer(kStockFile, buffer::kWorking, T(stock)), 0);
-      ASSERT_EQ(insertRecord(kStockFile), 0);
-    }
-    ASSERT_EQ(openFile(kDocs, fileopen::kMakeCurrent), 0);
+    OpenDocumentFiles();
   }
   void TearDown() override {
     GridFreeAll();
@@ -61,6 +56,15 @@ class DocumentTest : public ScreenTest {
     std::filesystem::current_path(previous_);
   }
 
+  // STOCK holding A001..A003, and DOCS open as the current file.
+  static void OpenDocumentFiles() {
+    ASSERT_EQ(openFile(kStockFile, 0), 0);
+    for (const char* stock : {"A001    10", "A002    20", "A003    30"}) {
+      ASSERT_EQ(setBuffer(kStockFile, buffer::kWorking, T(stock)), 0);
+      ASSERT_EQ(insertRecord(kStockFile), 0);
+    }
+    ASSERT_EQ(openFile(kDocs, fileopen::kMakeCurrent), 0);
+  }
   // Opens the lines screen with `block` and starts document `number`.
   void OpenLines(const char* block = kDocumentBlock, const char* number = "7") {
     // A screen is built once per name: each block gets its own.
