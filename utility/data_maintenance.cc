@@ -37,6 +37,8 @@ constexpr char kWorkFolder[] = "~WORK";
 constexpr char kOpenHere[] = ": the file is open in this run";
 constexpr char kInUse[] = ": another process is using the file";
 
+const DataStoreMaintenance* g_store = nullptr;  // null: the native files
+
 std::string Str(TextSlice t) {
   return t.is_error() ? std::string() : std::string(t.ptr, t.len);
 }
@@ -289,23 +291,39 @@ uint16_t backupDue() {
   return 1;
 }
 
+void InstallDataStoreMaintenance(const DataStoreMaintenance* store) {
+  g_store = store;
+}
+
 Code runDataMaintenance(uint16_t bits) {
   using namespace maintain;
   if ((bits & kBackup) && (bits & kRestore)) {
     return SetErrorText(err::BadInputData, T("Backup,Restore"), false);
   }
+  const DataStoreMaintenance* store = g_store;
   Code code = 0;
   for (uint8_t f = 1; f <= fileCount() && code == 0; f++) {
-    if (!DataFileExists(f)) continue;
+    if (store == nullptr && !DataFileExists(f)) continue;
     {
       AreaMark mark;
       showStatus(filePath(f, kKindBase));
     }
     code = RefuseInUse(f);
-    if (code == 0 && (bits & kUnlock)) RemoveLockFile(f);
-    if (code == 0 && (bits & kReorganise)) code = rebuildDataFile(f, nullptr);
+    if (code == 0 && (bits & kUnlock) && store == nullptr) RemoveLockFile(f);
+    if (code == 0 && (bits & kReorganise)) {
+      code = store != nullptr ? store->reorganise(f) : rebuildDataFile(f, nullptr);
+    }
   }
-  if (code == 0 && (bits & (kBackup | kRestore))) code = copyDataFolder((bits & kRestore) != 0);
+  const bool restore = (bits & kRestore) != 0;
+  if (code == 0 && (bits & (kBackup | kRestore))) {
+    if (store == nullptr) {
+      code = copyDataFolder(restore);
+    } else {
+      std::string folder;
+      code = backupFolder(restore, &folder);
+      if (code == 0) code = restore ? store->restore(folder) : store->backup(folder);
+    }
+  }
   hideStatus();
   return code;
 }

@@ -32,8 +32,21 @@ using RebuildProgress = void (*)(uint32_t count, uint64_t position, TextSlice ke
 // lock file "<base>.lock" is removed, with kReorganise it is rebuilt. Then,
 // when all went well, kBackup copies the data folder to the backup folder and
 // kRestore back. Both kBackup and kRestore: 163 and nothing is done. The
-// pop-up is gone afterwards.
+// pop-up is gone afterwards. With a data store installed (below) its
+// operations serve instead, and kUnlock has nothing to remove.
 Code runDataMaintenance(uint16_t bits);
+
+// The maintenance of data kept elsewhere than in native files (tables on a
+// database server), installed by the layer that chose where the data is.
+// Each operation gives 0 or an error with its error text; reorganise gives 0
+// for a file that holds nothing yet.
+struct DataStoreMaintenance {
+  Code (*reorganise)(uint16_t file);
+  Code (*backup)(const std::string& folder);
+  Code (*restore)(const std::string& folder);
+};
+// Installs the store's operations; null puts the native files back.
+void InstallDataStoreMaintenance(const DataStoreMaintenance* store);
 
 // Rebuilds the file from its records: the data file becomes the "TMP" copy,
 // a new data file is written with the live records (first byte not 27),

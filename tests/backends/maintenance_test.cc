@@ -83,6 +83,30 @@ TEST_P(MaintenanceTest, ReorganiseOnTheServerGivesTheFilesOfANativeReorganise) {
   EXPECT_TRUE(DataFiles() == native);
 }
 
+// The operator's Reorg in a runtime on the server works on the tables: the
+// tables reorganised as a native reorganise would, a file never written on
+// the server skipped, and the backup (checked, none was made today) taken
+// from the tables.
+TEST_P(MaintenanceTest, TheReorgActionOfARuntimeOnTheServerWorksOnTheTables) {
+  SampleWithData();
+  ASSERT_EQ(Tool({"export-sql", "ARTICLES"}, true).exit_code, 0);
+  ASSERT_EQ(Tool({"reorganise", "ARTICLES"}).exit_code, 0);
+  const std::map<std::string, std::string> native = DataFiles();
+  const testsupport::PgServer& server = testsupport::PrivatePgServer();
+  const testsupport::RunResult r =
+      testsupport::RunScript(CORVANE_BIN, At("app"),
+                             {"/DPATH:.", "/HOST:" + server.socket_dir,
+                              "/DATABASE:" + server.database, "/USER:postgres", "/RUN:Reorg"},
+                             "press \"Ok\"\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "Information Message: Process Completed Succesfully\n");
+  EXPECT_EQ(Tool({"check", "ARTICLES"}, true).out, "ok\n");
+  ASSERT_EQ(Tool({"import-sql", "ARTICLES"}, true).exit_code, 0);
+  EXPECT_TRUE(DataFiles() == native);
+  EXPECT_TRUE(fs::exists(At("app/Backups/articles.FD")));
+  EXPECT_FALSE(fs::exists(At("app/Backups/clients.FD")));
+}
+
 // Native backup, restored to the server; the server's backup, restored to
 // native files: the files as they were, byte for byte.
 TEST_P(MaintenanceTest, BackupsGoBetweenTablesAndNativeFilesBothWays) {
