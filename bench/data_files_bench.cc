@@ -153,10 +153,6 @@ uint64_t FileBytes(const char* name) {
 
 // ---- The engine ----
 
-rt::TextSlice Slice(const std::string& s) {
-  return rt::MakeText(s.data(), uint32_t(s.size()));
-}
-
 void CorvaneSetUp() {
   std::FILE* f = std::fopen("BNDICC.DAT", "wb");
   std::fputs(kDictionary, f);
@@ -190,13 +186,13 @@ void EnginePhase(const rt::FileBackend& engine, Phase phase) {
   switch (phase) {
     case kInsert:
       for (const std::string& record : g_work.records) {
-        rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
+        rt::setBuffer(kFile, rt::buffer::kWorking, rt::TextOf(record));
         Check(engine.insertRecord(kFile) == 0, "insert");
       }
       break;
     case kLookup:
       for (int r : g_work.lookups) {
-        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "lookup");
+        Check(engine.readByKey(kFile, 1, rt::TextOf(KeyOf(r)), 0) == 0, "lookup");
         benchmark::DoNotOptimize(rt::recordBuffer(kFile, rt::buffer::kWorking).ptr[kCodeWidth]);
       }
       break;
@@ -214,16 +210,16 @@ void EnginePhase(const rt::FileBackend& engine, Phase phase) {
     case kUpdate:
       for (int i = 0; i < kUpdates; i++) {
         const int r = g_work.updates[i];
-        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "update's lookup");
+        Check(engine.readByKey(kFile, 1, rt::TextOf(KeyOf(r)), 0) == 0, "update's lookup");
         std::string record = g_work.records[r];
         record.replace(kCodeWidth, kGroupWidth, g_work.new_groups[i]);
-        rt::setBuffer(kFile, rt::buffer::kWorking, Slice(record));
+        rt::setBuffer(kFile, rt::buffer::kWorking, rt::TextOf(record));
         Check(engine.updateRecord(kFile) == 0, "update");
       }
       break;
     case kDelete:
       for (int r : g_work.deletes) {
-        Check(engine.readByKey(kFile, 1, Slice(KeyOf(r)), 0) == 0, "delete's lookup");
+        Check(engine.readByKey(kFile, 1, rt::TextOf(KeyOf(r)), 0) == 0, "delete's lookup");
         Check(engine.deleteRecord(kFile, 0) == 0, "delete");
       }
       break;

@@ -60,10 +60,6 @@ std::vector<std::string> Records() {
   return records;
 }
 
-rt::TextSlice Slice(const std::string& s) {
-  return rt::MakeText(s.data(), uint32_t(s.size()));
-}
-
 // The engine's files, written once and kept aside as "pristine.*".
 void MakeEngineFiles(const std::vector<std::string>& records) {
   std::FILE* f = std::fopen("BNDICC.DAT", "wb");
@@ -74,11 +70,11 @@ void MakeEngineFiles(const std::vector<std::string>& records) {
   Check(rt::loadDictionary(rt::CurrentFolder(), rt::T("BN")) == 0, "dictionary");
   Check(rt::openFile(kFile, 0) == 0, "open");
   for (const std::string& r : records) {
-    rt::setBuffer(kFile, rt::buffer::kWorking, Slice(r));
+    rt::setBuffer(kFile, rt::buffer::kWorking, rt::TextOf(r));
     Check(rt::insertRecord(kFile) == 0, "insert");
   }
   for (int i = 0; i < kRecords; i += kDeletedEvery) {
-    Check(rt::readByKey(kFile, 1, Slice(records[i].substr(0, 10)), 0) == 0, "find");
+    Check(rt::readByKey(kFile, 1, rt::TextOf(records[i].substr(0, 10)), 0) == 0, "find");
     Check(rt::deleteRecord(kFile, 0) == 0, "delete");
   }
   Check(rt::closeFile(kFile) == 0, "close");

@@ -90,10 +90,6 @@ void WriteFile(const char* name, const char* text) {
 
 // ---- The record writer ----
 
-rt::TextSlice Slice(const std::string& s) {
-  return rt::MakeText(s.data(), uint32_t(s.size()));
-}
-
 void CorvaneSetUp() {
   WriteFile("BNDICC.DAT", kDictionary);
   WriteFile("BNRELUP.DAT", kDefinitions);
@@ -118,14 +114,14 @@ void CorvaneSetUp() {
 void CorvaneRun() {
   constexpr uint16_t kInsert = rt::writebit::kCheck | rt::writebit::kInsert;
   for (const Line& line : g_lines) {
-    rt::setBuffer(kOrderLines, rt::buffer::kWorking, Slice(line.record));
+    rt::setBuffer(kOrderLines, rt::buffer::kWorking, rt::TextOf(line.record));
     Check(rt::RecordWriter(kInsert, kOrderLines, rt::T(""), rt::T("")) == 0, "record writer");
   }
 }
 
 void CorvaneVerify() {
   for (int a = 0; a < kArticles; a++) {
-    Check(rt::readByKey(kStock, 1, Slice(Article(a)), 0) == 0, "stock read");
+    Check(rt::readByKey(kStock, 1, rt::TextOf(Article(a)), 0) == 0, "stock read");
     rt::AreaMark mark;
     Check(std::atol(std::string(View(rt::readField(kStock, 2))).c_str()) == g_expected[a],
           "corvane stock");

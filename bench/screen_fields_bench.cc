@@ -31,7 +31,7 @@ namespace {
 constexpr int kFields = 80;
 
 rt::TextSlice Text(const std::string& s) {
-  return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return rt::TextOf(s);
 }
 
 // Field names as an application writes them: half texts, half numbers.

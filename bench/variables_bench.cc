@@ -37,7 +37,7 @@ void Ours(benchmark::State& state) {
     return;
   }
   for (const std::string& name : names) {
-    const rt::TextSlice text = rt::MakeText(name.data(), static_cast<uint32_t>(name.size()));
+    const rt::TextSlice text = rt::TextOf(name);
     const uint16_t mark = rt::Mark();
     const bool text_kind = rt::classify(text) == rt::var::Text;
     if ((text_kind ? rt::Push(rt::T("")) : rt::pushNumber(1)) != 0 || rt::assign(text) != 0) {
@@ -49,8 +49,7 @@ void Ours(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const std::string& name = names[i];
-    const rt::VariableRef ref =
-        rt::lookup(rt::MakeText(name.data(), static_cast<uint32_t>(name.size())));
+    const rt::VariableRef ref = rt::lookup(rt::TextOf(name));
     benchmark::DoNotOptimize(ref);
     if (++i == names.size()) i = 0;
   }

@@ -249,7 +249,7 @@ Code writeRecordBytes(DataFile& d, uint32_t record, const char* bytes) {
 }
 
 Code fileError(Code code, const std::string& path) {
-  SetErrorText(code, MakeText(path.data(), static_cast<uint32_t>(path.size())), false);
+  SetErrorText(code, TextOf(path), false);
   LatchError(1, mod::DataFile, code, code);
   return code;
 }

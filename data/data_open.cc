@@ -40,17 +40,9 @@ constexpr char kLeftOver[] =
     ": left over by a process that has ended; no process is using the file, so the lock "
     "file may be removed";
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
-
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 std::string PathOf(uint16_t file, uint16_t kind) {
   AreaMark mark;
-  return Str(filePath(file, kind));
+  return StringOf(filePath(file, kind));
 }
 
 // True when an opening with these flags locks the data file: one that may
@@ -91,7 +83,7 @@ Code OpenCreating(TextSlice path) {
 }
 
 Code OpenDataStream(const DataFile& d, uint16_t flags) {
-  const TextSlice path = Slice(d.data_path);
+  const TextSlice path = TextOf(d.data_path);
   if (!(flags & fileopen::kReadOnly)) return OpenCreating(path);
   Code s = streamOpen(path, openflag::kReadOnly | openflag::kQuiet);
   if (s >= err::FirstError) {
@@ -180,7 +172,7 @@ Code OpenState(uint16_t file, uint16_t flags, DataFile& d) {
   if (d.record_length == 0) return err::DataOutBound;
   Code s = OpenDataStream(d, flags);
   if (s >= err::FirstError) {
-    SetErrorText(err::Any, Slice(d.data_path), false);
+    SetErrorText(err::Any, TextOf(d.data_path), false);
     return err::Any;
   }
   d.stream = s;

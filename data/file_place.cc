@@ -33,8 +33,7 @@ void RestorePlace(uint16_t file, const FilePlace& place) {
   d->current = place.current;
   d->read_fault = 0;
   d->position = currentPosition(*d, std::min(place.position, liveCount(*d)));
-  setBuffer(file, buffer::kPair,
-            MakeText(place.buffers.data(), static_cast<uint32_t>(place.buffers.size())));
+  setBuffer(file, buffer::kPair, TextOf(place.buffers));
 }
 
 }  // namespace native

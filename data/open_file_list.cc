@@ -64,11 +64,9 @@ FileListResult OpenFileList(TextSlice list) {
     if (i == n) mode |= fileopen::kMakeCurrent;
     state[file - 1] = static_cast<char>(mode);
   }
-  const Code pushed =
-      EnvPush(kOpenFileStates, MakeText(state.data(), static_cast<uint32_t>(state.size())));
+  const Code pushed = EnvPush(kOpenFileStates, TextOf(state));
   if (pushed != 0) return FileListResult{pushed, false};
-  return FileListResult{ApplyState(MakeText(state.data(), static_cast<uint32_t>(state.size()))),
-                        true};
+  return FileListResult{ApplyState(TextOf(state)), true};
 }
 
 }  // namespace rt

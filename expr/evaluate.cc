@@ -35,7 +35,7 @@ Code Run(const ExpCursor& c, uint16_t mark) {
 }
 
 TextSlice View(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 // The condition's value from evaluate's code, the value on top.

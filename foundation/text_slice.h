@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "foundation/codes.h"
@@ -25,7 +26,9 @@ struct TextSlice {
 };
 
 // An error value carrying `code`.
-inline TextSlice ErrorText(Code code) { return TextSlice{nullptr, code}; }
+inline TextSlice ErrorText(Code code) {
+  return TextSlice{nullptr, code};
+}
 
 // The pair as it stands, length taken modulo 65536. No copy.
 inline TextSlice MakeText(const char* p, uint32_t n) {
@@ -45,20 +48,38 @@ inline Code SliceStatus(TextSlice t) {
 }
 
 // A when its length is not 0, else B (an error value in A passes as it is).
-inline TextSlice FirstNonEmpty(TextSlice a, TextSlice b) { return a.len != 0 ? a : b; }
+inline TextSlice FirstNonEmpty(TextSlice a, TextSlice b) {
+  return a.len != 0 ? a : b;
+}
 
 inline uint16_t NonZeroOr(uint16_t value, uint16_t fallback) {
   return value != 0 ? value : fallback;
 }
-inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
-inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
+inline int16_t Min16(int16_t a, int16_t b) {
+  return a < b ? a : b;
+}
+inline int16_t Max16(int16_t a, int16_t b) {
+  return a > b ? a : b;
+}
 
 // The bytes as a string view, for the platform layer; empty for an error value.
 inline std::string_view View(TextSlice t) {
   return t.is_error() ? std::string_view() : std::string_view(t.ptr, t.len);
 }
 
+// The bytes as a string; empty for an error value.
+inline std::string StringOf(TextSlice t) {
+  return std::string(View(t));
+}
+
+// A view over a string's bytes, its length taken as MakeText takes it.
+inline TextSlice TextOf(std::string_view s) {
+  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+}
+
 // Texts in tests and tables: T("abc").
-inline TextSlice T(const char* s) { return TextFromC(s); }
+inline TextSlice T(const char* s) {
+  return TextFromC(s);
+}
 
 }  // namespace rt

@@ -20,10 +20,6 @@ namespace {
 constexpr int16_t kAcceptMode = 8;
 constexpr uint16_t kFullDefinition = 4;
 
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 }  // namespace
 
 bool IsAcceptDefinition(TextSlice definition) {
@@ -50,7 +46,7 @@ Code AcceptWindow(TextSlice definition, uint16_t slot) {
   if (fields.empty()) return SetErrorText(err::BadInputData, T("ACBOUND$"), false);
   const auto handler = slot != 0 ? CallbackGetAs<Code(const DialogResult&)>(slot) : nullptr;
   if (handler == nullptr) return SetErrorText(err::BadInputData, T("ACCEPT_PRC%"), false);
-  const DialogResult result = RunDialog(Slice(title), Slice(fields), 0);
+  const DialogResult result = RunDialog(TextOf(title), TextOf(fields), 0);
   if (result.status != 0) return result.status;
   return handler(result);
 }

@@ -76,8 +76,7 @@ std::string Working(uint16_t file) {
 }
 
 Code PutWorking(uint16_t file, const std::string& record) {
-  return setBuffer(file, buffer::kWorking,
-                   MakeText(record.data(), static_cast<uint32_t>(record.size())));
+  return setBuffer(file, buffer::kWorking, TextOf(record));
 }
 
 // The stored records of the document, in key order.

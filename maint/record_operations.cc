@@ -184,7 +184,7 @@ Code CommitRecord(uint16_t word) {
     result = lastStatus(file);
   } else if (positioning != 0) {
     AreaMark mark;
-    const TextSlice after = MakeText(follower.data(), static_cast<uint32_t>(follower.size()));
+    const TextSlice after = TextOf(follower);
     result = PositionAfter(file, word, index, deleting && wrote, after);
     if (result >= err::FirstError) return result;
     SysIntSet(sysvar::Ier, static_cast<int16_t>(result));

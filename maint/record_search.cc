@@ -100,13 +100,11 @@ Code SearchRecord(uint16_t window) {
   const std::string fields = SearchFields(file);
   AreaMark mark;
   const TextSlice title = CopyText(MessageText(T("0096")));
-  const DialogResult result =
-      RunDialog(title, MakeText(fields.data(), static_cast<uint32_t>(fields.size())), 0);
+  const DialogResult result = RunDialog(title, TextOf(fields), 0);
   if (result.status != 0) return result.status;
   if (result.condition.empty() || !StillOpen(site)) return err::UserCanceled;
   FieldWindowScope scope(site.index);
-  const TextSlice condition =
-      MakeText(result.condition.data(), static_cast<uint32_t>(result.condition.size()));
+  const TextSlice condition = TextOf(result.condition);
   EnvSet(kSearchConditionGroup, kSearchConditionSlot, condition);
   SysIntSet(sysvar::CurFil, file);
   Code status = moveTo(file, moveflag::kTop);

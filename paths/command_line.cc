@@ -135,7 +135,7 @@ TextSlice ArgumentJoin(int argc, const char* const* argv) {
   }
   if (!joined.empty() && static_cast<unsigned char>(joined.back()) <= '\r') joined.pop_back();
   if (joined.size() > kMaxTextLength) return ErrorText(err::StringTooLong);
-  Code code = Push(MakeText(joined.data(), static_cast<uint32_t>(joined.size())));
+  Code code = Push(TextOf(joined));
   return code == 0 ? Top() : ErrorText(code);
 }
 

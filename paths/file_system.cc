@@ -34,7 +34,7 @@ bool HasWildcard(TextSlice path) {
 // A view of the platform's answer copied onto the string area.
 TextSlice PushString(const std::string& s) {
   if (s.size() > kMaxTextLength) return ErrorText(err::StringTooLong);
-  Code code = Push(MakeText(s.data(), static_cast<uint32_t>(s.size())));
+  Code code = Push(TextOf(s));
   return code == 0 ? Top() : ErrorText(code);
 }
 

@@ -23,11 +23,8 @@ constexpr const char kDefaultAtEnd[] = "StatMove('NEXT')==0";
 constexpr uint16_t kUpStatMoves = 0x4;
 constexpr uint16_t kLimitConditionSlot = 1;  // (9,1)
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
 TextSlice View(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 int32_t FromPageEnd(const ReportState& s, int32_t row) {
@@ -125,14 +122,15 @@ Code RunDetailGroup(ReportState* s) {
   const ReportLine& line = s->lines[d];
   const LineOptions& o = line.options;
   const KeptExpression condition = keepExpression(JoinConditions(
-      JoinConditions(Str(EnvGet(slot::kMessagesGroup, kLimitConditionSlot)), s->detail), o.cond));
+      JoinConditions(StringOf(EnvGet(slot::kMessagesGroup, kLimitConditionSlot)), s->detail),
+      o.cond));
   const bool default_atend = o.atend.empty() && SysIntTest(sysvar::UpStat, kUpStatMoves);
   const KeptExpression atend = keepExpression(default_atend ? kDefaultAtEnd : o.atend);
   const KeptExpression brk = keepExpression(o.brk);
   KeptExpression break_end;  // empty: the default, PastKeyRange
   if (!o.brkend.empty()) {
     AreaMark mark;
-    break_end = keepExpression(Str(ReplaceDollar(View(o.brkend), View(s->key))));
+    break_end = keepExpression(StringOf(ReplaceDollar(View(o.brkend), View(s->key))));
   }
   const int32_t last_row = LastRow(*s, d);
   const int32_t line_step = o.linestep != kNoOption ? o.linestep : s->device->step;

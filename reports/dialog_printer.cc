@@ -141,7 +141,7 @@ void Forget() {
 }
 
 TextSlice Slice(std::string_view s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 }  // namespace

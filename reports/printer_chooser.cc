@@ -79,8 +79,7 @@ TextSlice choosePrinter() {
   RunMessageLoop(window);
   if (platform::IsWindow(window)) platform::DestroyWindow(window);
   if (!choice.chosen) return ErrorText(err::UserCanceled);
-  const Code code =
-      Push(MakeText(choice.printer.data(), static_cast<uint32_t>(choice.printer.size())));
+  const Code code = Push(TextOf(choice.printer));
   return code == 0 ? Top() : ErrorText(code);
 }
 

@@ -36,13 +36,6 @@ constexpr uint16_t kUpStatNoLimits = 0x4;  // _UPSTAT: no limits, no conditions 
 constexpr const char kDefaultLimits[] =
     "FN$TRIM(FN$PARM(_$(.envvar;.dialog);1);'FIT'),FN$TRIM(FN$PARM(_$(.envvar;.dialog);2);'FIT')";
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(View(t));
-}
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 // Releases the action's procedure library on every path.
 class LibraryGuard {
  public:
@@ -107,7 +100,7 @@ Limits ReadLimits(uint16_t flags) {
         return l;
       }
     }
-    (i == 1 ? l.lower : l.upper) = Str(TrimText(value, 2));
+    (i == 1 ? l.lower : l.upper) = StringOf(TrimText(value, 2));
   }
   return l;
 }
@@ -154,8 +147,8 @@ Code RunOnce(const ReportCall& call, TextSlice layout, const std::string& condit
   r.device = device;
   r.file = layout;
   r.limits = call.limits;
-  r.condition = Slice(condition);
-  r.key = Slice(key);
+  r.condition = TextOf(condition);
+  r.key = TextOf(key);
   r.progress = progress;
   r.copies = copies;
   return runReport(r);
@@ -172,7 +165,7 @@ uint16_t LimitsKey(const ReportCall& call) {
 
 // The caller's condition: the dialog's, COND$ and the extra one joined.
 Code CallerCondition(const ReportCall& call, const std::string& dialog, std::string* out) {
-  const std::string extra = Str(call.condition);
+  const std::string extra = StringOf(call.condition);
   if (SysIntTest(sysvar::UpStat, kUpStatNoLimits)) {
     *out = extra;
     return 0;
@@ -181,7 +174,7 @@ Code CallerCondition(const ReportCall& call, const std::string& dialog, std::str
   const TextSlice expanded = ExpandBrackets(rawReportParameter(param::Cond, call.flags), 0, T(""));
   const TextSlice cond = expanded.is_error() ? expanded : textIfTextual(expanded);
   if (cond.is_error()) return SliceStatus(cond);
-  *out = JoinConditions(JoinConditions(dialog, Str(TrimText(cond, 3))), extra);
+  *out = JoinConditions(JoinConditions(dialog, StringOf(TrimText(cond, 3))), extra);
   return 0;
 }
 
@@ -209,9 +202,9 @@ Code LimitsStep(const ReportCall& call, TextSlice layout, TextSlice fields, bool
     if (limits.code != 0) return limits.code;
     const uint16_t index = LimitsKey(call);
     AreaMark mark;
-    code = readByKey(file, index, Slice(limits.lower), findflag::kNextGreater);
+    code = readByKey(file, index, TextOf(limits.lower), findflag::kNextGreater);
     if (code <= filestatus::kNotFound) {
-      code = WalkMatching(file, moveflag::kNext, Slice(condition), Slice(limits.upper), nullptr);
+      code = WalkMatching(file, moveflag::kNext, TextOf(condition), TextOf(limits.upper), nullptr);
       if (code == err::UserCanceled) code = err::UndefWarning;
     }
     key = limits.upper;

@@ -22,10 +22,6 @@ constexpr char kFixed = 0x17, kRelative = 0x18, kDetail = 0x19;
 constexpr const char kDirectives[] = ":INCLUDE,:DYNAMIC_LINE";
 constexpr const char kDynamicPrefix[] = "    1";
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
-
 int32_t NumberOption(TextSlice options, const char* name) {
   AreaMark mark;
   if (ParamFind(options, T(name), 0).start == NotFound) return kNoOption;
@@ -36,7 +32,7 @@ LineOptions ParseOptions(TextSlice options) {
   AreaMark mark;
   LineOptions o;
   const auto text = [&](const char* name) {
-    return Str(ParamValue(options, T(name), kParamUnquote));
+    return StringOf(ParamValue(options, T(name), kParamUnquote));
   };
   o.atend = text("ATEND$");
   o.brkend = text("BRKEND$");
@@ -60,7 +56,7 @@ LineOptions ParseOptions(TextSlice options) {
 void ParseBody(TextSlice body, ReportLine* line) {
   uint16_t marker = FindAnyChar(body, T("\x17\x18\x19"), true);
   if (marker == NotFound) {
-    line->plain = Str(body);
+    line->plain = StringOf(body);
     return;
   }
   const char m = body.ptr[marker];
@@ -74,13 +70,13 @@ void ParseBody(TextSlice body, ReportLine* line) {
   }
   const TextSlice pieces = SubText(body, 0, marker);
   for (uint16_t i = 1, n = ListCount(pieces, '|'); i <= n; i++) {
-    line->pieces.push_back(Str(ListItem(pieces, '|', i)));
+    line->pieces.push_back(StringOf(ListItem(pieces, '|', i)));
   }
   const TextSlice rest = SubText(body, start, 65535);
   const uint16_t slash = FindText(rest, T(" /"), false);
   const TextSlice list = SubText(rest, 0, slash == NotFound ? rest.len : slash);
   for (uint16_t i = 1, n = ListCount(list, ','); i <= n; i++) {
-    line->expressions.push_back(keepExpression(Str(ListItem(list, ',', i))));
+    line->expressions.push_back(keepExpression(StringOf(ListItem(list, ',', i))));
   }
   if (slash != NotFound) line->options = ParseOptions(SubText(rest, slash + 1, 65535));
 }
@@ -122,7 +118,7 @@ Code Directive(Loader* l, TextSlice line) {
 
 Code LoadFile(Loader* l, TextSlice name, bool dynamic) {
   AreaMark mark;
-  const std::string key = Str(CaseText(name, 1));
+  const std::string key = StringOf(CaseText(name, 1));
   for (int i = 0; i < l->depth; i++) {
     if (l->open[i] == key) return NotReadable(name);
   }
@@ -163,7 +159,7 @@ ReportLine parseReportLine(TextSlice text) {
   if (line.row == 0) {
     line.conditional = true;
     const uint16_t tab = FindChar(body, '\t', true);
-    line.condition = keepExpression(Str(SubText(body, 0, tab)));
+    line.condition = keepExpression(StringOf(SubText(body, 0, tab)));
     body = tab == NotFound ? T("") : SubText(body, tab + 1, 65535);
     if (body.empty()) body = T(" ");
   }

@@ -23,7 +23,7 @@ namespace {
 constexpr uint16_t kMaxDecimalsRun = 16;
 
 TextSlice View(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 // ",." followed by "#" marks a run of "#" and digits that becomes the

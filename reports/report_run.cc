@@ -32,11 +32,8 @@ constexpr int64_t kAccumulators = 255;  // upper bound of "_#" when the report m
 constexpr uint16_t kScanFirst = moveflag::kNext;
 constexpr uint16_t kScanAfter = moveflag::kNext | kWalkMoveFirst;
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
 TextSlice View(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 struct Conditions {
@@ -69,7 +66,7 @@ Code EnsureAccumulators() {
 // The current record's key text in the current key.
 std::string RecordKey(uint16_t file) {
   AreaMark mark;
-  return Str(keyValueOfRecord(file, currentKeyNumber(file)));
+  return StringOf(keyValueOfRecord(file, currentKeyNumber(file)));
 }
 
 // Scans to the next record for the caller's condition; an error of 122
@@ -100,9 +97,9 @@ Code Pass(ReportState* s) {
 
 // The record loop: passes while the continuation condition holds.
 Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
-  const std::string caller = Str(r.condition);
+  const std::string caller = StringOf(r.condition);
   const KeptExpression caller_holds = keepExpression(caller);
-  const std::string copies_expression = Str(r.copies);
+  const std::string copies_expression = StringOf(r.copies);
   const uint16_t progress = ListFind(T(kProgressModes), r.progress, ',');
   uint16_t scan_mode = kScanFirst;
   for (;;) {
@@ -155,14 +152,15 @@ Code RecordLoop(ReportState* s, const Conditions& c, const ReportRequest& r) {
 Conditions ReadLimits(const ReportRequest& r, const ReportState& s) {
   Conditions c;
   AreaMark mark;
-  c.start = keepExpression(Str(TrimText(ListItem(r.limits, ',', 1), 3)));
-  c.record = keepExpression(Str(TrimText(ListItem(r.limits, ',', 2), 3)));
-  c.continuation = keepExpression(Str(TrimText(ListItem(r.limits, ',', 3), 3)));
-  c.detail = JoinConditions(Str(TrimText(ListItem(r.limits, ',', 4), 3)), Str(r.condition));
+  c.start = keepExpression(StringOf(TrimText(ListItem(r.limits, ',', 1), 3)));
+  c.record = keepExpression(StringOf(TrimText(ListItem(r.limits, ',', 2), 3)));
+  c.continuation = keepExpression(StringOf(TrimText(ListItem(r.limits, ',', 3), 3)));
+  c.detail =
+      JoinConditions(StringOf(TrimText(ListItem(r.limits, ',', 4), 3)), StringOf(r.condition));
   if (c.continuation.source.empty() && s.file != 0 &&
       fieldNumber(s.file, T("N_LINE")) != NotFound) {
     const TextSlice text = FormatText(1024, kLinesContinuation, s.key.c_str());
-    c.continuation = keepExpression(Str(text));
+    c.continuation = keepExpression(StringOf(text));
     c.default_continuation = true;
   }
   return c;
@@ -179,7 +177,7 @@ Code runReport(const ReportRequest& r) {
   }
   ReportState s;
   s.file = currentFile(0);
-  s.key = Str(r.key);
+  s.key = StringOf(r.key);
   const Conditions c = ReadLimits(r, s);
   s.detail = c.detail;
   const Code starts = Holds(&s, c.start);

@@ -109,7 +109,7 @@ TextSlice readSerialBurst(uint16_t slot) {
       break;
     }
   }
-  const Code code = Push(MakeText(joined.data(), static_cast<uint32_t>(joined.size())));
+  const Code code = Push(TextOf(joined));
   return code == 0 ? Top() : ErrorText(code);
 }
 

@@ -15,7 +15,7 @@ constexpr uint16_t kMostPrinterName = 384;
 platform::PrintJob g_job;
 
 TextSlice Slice(std::string_view s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string CompletedNames(TextSlice names, const std::vector<ScreenField>& fiel
     std::string generated;
     if (name.empty()) {
       generated = "_SCRF" + std::to_string(i) + (isTextType(fields[i - 1].type) ? "$" : "#");
-      name = MakeText(generated.data(), static_cast<uint32_t>(generated.size()));
+      name = TextOf(generated);
     }
     if (i > 1) list += ',';
     list.append(name.ptr, name.len);
@@ -128,9 +128,7 @@ Code BuildScreen(ScreenSource&& source, TextSlice key_name, uint16_t* index) {
   if (HasUnnamedField(names, screen.fields.size())) {
     const std::string completed = CompletedNames(names, screen.fields);
     AreaMark inner;
-    const TextSlice prefix =
-        JoinText(ParameterName(param::Fd), T("=\""),
-                 MakeText(completed.data(), static_cast<uint32_t>(completed.size())));
+    const TextSlice prefix = JoinText(ParameterName(param::Fd), T("=\""), TextOf(completed));
     screen.block.assign(View(prefix));
     screen.block += "\":";
   }

@@ -34,16 +34,12 @@ struct DialogRun {
   bool finished = false;
 };
 
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 // Confirmed or cancelled: the values are taken while the fields are there.
 Code Finish(uintptr_t context, uint16_t command) {
   DialogRun& run = *reinterpret_cast<DialogRun*>(context);
   const auto key_class =
       static_cast<uint16_t>(command == kCancel ? kEscClass : SysIntGet(sysvar::LastKey));
-  DialogResult r = confirmDialog(Slice(run.fields), key_class);
+  DialogResult r = confirmDialog(TextOf(run.fields), key_class);
   if (r.status != 0 && r.status != err::UserCanceled) {
     ShowError(r.status);  // the operator corrects the value
     return 0;
@@ -126,17 +122,17 @@ Code editFlagBits(TextSlice title, TextSlice captions, uint16_t variable) {
   for (uint16_t i = 1; i <= n; i++) {
     AreaMark mark;
     const std::string label = std::string(View(TrimText(ListItem(captions, ',', i), 3))) + ":";
-    const TextSlice quoted = QuoteText(Slice(label), '\'');
+    const TextSlice quoted = QuoteText(TextOf(label), '\'');
     if (quoted.is_error()) return SliceStatus(quoted);
     if (i > 1) fields += ',';
     fields.append(View(quoted)).append(":'L1'::");
     fields += (bits >> (i - 1)) & 1 ? '1' : '0';
   }
-  const DialogResult r = RunDialog(title, Slice(fields), 0);
+  const DialogResult r = RunDialog(title, TextOf(fields), 0);
   if (r.status != 0) return r.status;
   AreaMark mark;
   for (uint16_t i = 1; i <= n; i++) {
-    const TextSlice value = TrimText(Unquote(ListItem(Slice(r.values), ',', i)), 3);
+    const TextSlice value = TrimText(Unquote(ListItem(TextOf(r.values), ',', i)), 3);
     const auto bit = static_cast<uint16_t>(1u << (i - 1));
     bits = static_cast<uint16_t>(TextToInt(value) != 0 ? bits | bit : bits & ~bit);
   }

@@ -258,8 +258,7 @@ Code ApplyReturnAssignment(uint16_t current) {
   const std::string assignment = std::move(site.window->pending_assignment);
   site.window->pending_assignment.clear();
   AreaMark mark;
-  const TextSlice text =
-      CopyText(MakeText(assignment.data(), static_cast<uint32_t>(assignment.size())));
+  const TextSlice text = CopyText(TextOf(assignment));
   const uint16_t colon = FindChar(text, ':', false);
   const TextSlice expression = colon == NotFound ? text : SubText(text, 0, colon);
   const TextSlice names = colon == NotFound ? T("") : SubText(text, colon + 1, text.len);

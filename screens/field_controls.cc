@@ -55,7 +55,7 @@ bool TakeSequenceChar(platform::WindowId control, unsigned char c) {
   }
   const std::string text = std::move(g_sequence.text);
   g_sequence = Sequence{};
-  EnvPush(kGroupResults, MakeText(text.data(), static_cast<uint32_t>(text.size())));
+  EnvPush(kGroupResults, TextOf(text));
   RunFieldCommand(control, command::kScanned);
   return true;
 }

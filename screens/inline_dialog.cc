@@ -36,10 +36,6 @@ constexpr int32_t kFirstFieldId = 2000;
 
 DialogHelpPage g_help_page = nullptr;
 
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 using HelpHandler = Code (*)(WindowHandle window);
 
 // Enter, Tab, Ctrl+End, F9... : the classes whose class bits hold 0x02 or 0x40.
@@ -147,10 +143,10 @@ Code buildDialog(TextSlice fields, uint16_t flags) {
   source.geometry = geometry;
   uint16_t screen = kNoScreen;
   {
-    const Code pushed = EnvPush(kParameterStack, Slice(dialog.block));
+    const Code pushed = EnvPush(kParameterStack, TextOf(dialog.block));
     if (pushed != 0) return pushed;
     ParameterBlockScope block(pushed);
-    if (Code code = BuildScreen(std::move(source), Slice(dialog.key_name), &screen)) return code;
+    if (Code code = BuildScreen(std::move(source), TextOf(dialog.key_name), &screen)) return code;
   }
   ScreenWindow& window = *ScreenWindowAt(index);
   AttachScreen(window, screen);
@@ -160,7 +156,7 @@ Code buildDialog(TextSlice fields, uint16_t flags) {
   for (uint16_t i = 1; i <= dialog.labels.size(); i++) {
     const InlineLabel& l = dialog.labels[i - 1];
     if (!(flags & dialogflag::kOneLine)) {
-      AddScreenLabel(window.window, geometry, l.row, l.column, Slice(l.text));
+      AddScreenLabel(window.window, geometry, l.row, l.column, TextOf(l.text));
     }
     if (Code code = AddFieldControl(i)) return code;
   }
@@ -290,8 +286,8 @@ DialogResult confirmDialog(TextSlice fields, uint16_t key_class) {
   }
   if (key_class == 32) SysIntSet(sysvar::LastKey, 0);
   if (r.status == 0) {
-    EnvSet(dialogslot::kGroup, dialogslot::kValues, Slice(r.values));
-    EnvSet(dialogslot::kGroup, dialogslot::kCondition, Slice(r.condition));
+    EnvSet(dialogslot::kGroup, dialogslot::kValues, TextOf(r.values));
+    EnvSet(dialogslot::kGroup, dialogslot::kCondition, TextOf(r.condition));
   }
   return r;
 }

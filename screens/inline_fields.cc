@@ -100,7 +100,7 @@ TextSlice InlineFieldList(TextSlice text) {
 TextSlice InlineFieldItem(TextSlice text, uint16_t i, uint16_t k) {
   AreaMark mark;
   const std::string prepared = PreparedFields(text);
-  const TextSlice fields = MakeText(prepared.data(), static_cast<uint32_t>(prepared.size()));
+  const TextSlice fields = TextOf(prepared);
   std::string item(View(ListItem(fields, ',', i)));
   for (const char* word : {"/ROW", "/COL"}) {
     for (size_t at = item.find(word); at != std::string::npos; at = item.find(word)) {
@@ -111,12 +111,11 @@ TextSlice InlineFieldItem(TextSlice text, uint16_t i, uint16_t k) {
       item.erase(at, end - at);
     }
   }
-  std::string part(View(
-      TrimText(ListItem(MakeText(item.data(), static_cast<uint32_t>(item.size())), ':', k), 3)));
+  std::string part(View(TrimText(ListItem(TextOf(item), ':', k), 3)));
   for (char& c : part) {
     if (c == '\x01') c = ',';
   }
-  return mark.Result(MakeText(part.data(), static_cast<uint32_t>(part.size())));
+  return mark.Result(TextOf(part));
 }
 
 Code ReadInlineFields(TextSlice text, bool one_line, InlineScreen* out) {
@@ -124,8 +123,7 @@ Code ReadInlineFields(TextSlice text, bool one_line, InlineScreen* out) {
   const uint16_t split = FindText(text, T(" /"), false);
   if (split != NotFound) out->block.assign(View(SubText(text, split + 2, text.len)));
   const std::string protected_fields = PreparedFields(text);
-  const TextSlice fields =
-      MakeText(protected_fields.data(), static_cast<uint32_t>(protected_fields.size()));
+  const TextSlice fields = TextOf(protected_fields);
   const uint16_t n = ListCount(fields, ',');
   std::vector<bool> placed(n, false);
   for (uint16_t i = 1; i <= n; i++) {

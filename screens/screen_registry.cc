@@ -21,7 +21,7 @@ TextSlice PartText(const ScreenDef& screen, BlockPart part) {
 }
 
 TextSlice BlockText(const ScreenDef& screen) {
-  return MakeText(screen.block.data(), static_cast<uint32_t>(screen.block.size()));
+  return TextOf(screen.block);
 }
 
 uint16_t FindScreen(TextSlice key_name) {

@@ -140,7 +140,7 @@ Code MenuCommand(ScreenWindow& window, uint16_t command) {
 
 TextSlice LoadMenu(TextSlice menu) {
   const MenuLoad load = LoadMenuEntries(menu);
-  return CopyText(MakeText(load.captions.data(), static_cast<uint32_t>(load.captions.size())));
+  return CopyText(TextOf(load.captions));
 }
 
 TextSlice SubMenuAction(TextSlice file_part, TextSlice path, uint16_t i) {
@@ -177,8 +177,7 @@ Code OpenMenuWindow(TextSlice menu) {
     CloseScreenWindow(window);
     return load.code;
   }
-  const TextSlice captions =
-      CopyText(MakeText(load.captions.data(), static_cast<uint32_t>(load.captions.size())));
+  const TextSlice captions = CopyText(TextOf(load.captions));
   AddButtonPanel(window, captions, kMenuFirstId, 0);
   const platform::WindowId first_button = platform::Control(window, kMenuFirstId);
   platform::SetFocus(first_button != 0 ? first_button : window);

@@ -173,8 +173,7 @@ rt::Code RunProcedure(const char* call, const std::vector<const char*>& values) 
   std::string list;
   for (const char* value : values) list += (list.empty() ? "" : ",") + std::string(value);
   if (list.size() > rt::kMaxTextLength) return rt::err::StringTooLong;
-  const rt::TextSlice result =
-      rt::execProcedure(rt::T(call), rt::MakeText(list.data(), static_cast<uint32_t>(list.size())));
+  const rt::TextSlice result = rt::execProcedure(rt::T(call), rt::TextOf(list));
   if (result.is_error()) {
     PrintError(rt::SliceStatus(result));
   } else {
@@ -190,9 +189,7 @@ rt::Code RunProcedure(const char* call, const std::vector<const char*>& values) 
 rt::Code EvaluateLine(const std::string& line) {
   rt::AreaMark mark;
   const rt::Code code =
-      line.size() > rt::kMaxTextLength
-          ? rt::err::StringTooLong
-          : rt::evaluate(rt::MakeText(line.data(), static_cast<uint32_t>(line.size())));
+      line.size() > rt::kMaxTextLength ? rt::err::StringTooLong : rt::evaluate(rt::TextOf(line));
   if (code == 0) {
     const int64_t v = rt::valueOf(rt::Top());
     PrintText(v == 0 ? rt::T("0") : rt::numberToText(v, rt::precision()));

@@ -43,10 +43,6 @@ int CannotRead(const char* source) {
   return kFaultsFound;
 }
 
-rt::TextSlice Slice(const std::string& s) {
-  return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 // A line that could not be written: the error's message, or the status's.
 void ReportLine(const char* source, int number, rt::Code code) {
   std::fprintf(stderr, "corvane-data: %s line %d: ", source, number);
@@ -92,7 +88,7 @@ int FailChange(rt::Code code) {
 // The file's number, 0 after a message when the dictionary has none such.
 uint16_t FileOf(const DataCommand& command) {
   rt::AreaMark mark;
-  uint16_t file = rt::fileNumber(Slice(command.file));
+  uint16_t file = rt::fileNumber(rt::TextOf(command.file));
   if (file == 0) {
     std::fprintf(stderr, "corvane-data: the dictionary has no data file \"%s\"\n",
                  command.file.c_str());
@@ -130,7 +126,7 @@ rt::Code FillRecord(uint16_t file, const std::vector<std::string>& fields) {
   rt::clearBuffers(file, 1);
   for (uint16_t n = 1; n <= fields.size(); n++) {
     rt::AreaMark mark;
-    if (rt::Code code = rt::setField(file, n, Slice(fields[n - 1]))) return code;
+    if (rt::Code code = rt::setField(file, n, rt::TextOf(fields[n - 1]))) return code;
   }
   return rt::err::Ok;
 }
@@ -146,7 +142,7 @@ int listRecords(const DataCommand& command) {
     rt::setCurrentKey(file, command.key);
     status = rt::moveTo(file, rt::moveflag::kTop);
   } else {
-    status = rt::readByKey(file, command.key, Slice(command.text), rt::findflag::kNextGreater);
+    status = rt::readByKey(file, command.key, rt::TextOf(command.text), rt::findflag::kNextGreater);
     if (status >= rt::err::FirstError) {
       rt::closeFile(file);
       return Fail(status);
@@ -285,7 +281,7 @@ int deleteByKey(const DataCommand& command) {
   const uint16_t current = command.relations ? rt::fileopen::kMakeCurrent : 0;
   if (int refused = OpenForChange(file, current)) return refused;
   rt::Code status = command.relations ? openRelated(file) : rt::err::Ok;
-  if (status == rt::err::Ok) status = rt::readByKey(file, command.key, Slice(command.text), 0);
+  if (status == rt::err::Ok) status = rt::readByKey(file, command.key, rt::TextOf(command.text), 0);
   uint32_t record = rt::currentRecordNumber(file);
   if (status == rt::filestatus::kFound) {
     status = command.relations ? writeWithRelations(file, rt::writebit::kDelete)

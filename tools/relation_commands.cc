@@ -27,10 +27,6 @@ namespace tools {
 
 namespace {
 
-rt::TextSlice Slice(const std::string& s) {
-  return rt::MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 // The files other than `file` that its dictionary relations reach: each
 // entry of its relation text begins with the other file's number and "R".
 std::vector<uint16_t> RelatedFiles(uint16_t file) {
@@ -102,8 +98,9 @@ int selectRecords(const DataCommand& command) {
   if (rt::Code code = rt::openFile(file, rt::fileopen::kReadOnly | rt::fileopen::kMakeCurrent)) {
     return Fail(code);
   }
-  rt::Code status = rt::SelectRecords(file, command.key, Slice(command.text), Slice(command.to),
-                                      command.most, 0, Slice(command.where));
+  rt::Code status =
+      rt::SelectRecords(file, command.key, rt::TextOf(command.text), rt::TextOf(command.to),
+                        command.most, 0, rt::TextOf(command.where));
   for (uint16_t i = 0; status == rt::err::Ok && i < rt::SelectionCount(file); i++) {
     const rt::Code read = rt::ReadSelected(file, rt::buffer::kWorking, i);
     if (read == rt::err::Ok) PrintRecord(file);

@@ -39,17 +39,9 @@ constexpr char kInUse[] = ": another process is using the file";
 
 const DataStoreMaintenance* g_store = nullptr;  // null: the native files
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
-
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 std::string PathOf(uint16_t file, uint16_t kind) {
   AreaMark mark;
-  return Str(filePath(file, kind));
+  return StringOf(filePath(file, kind));
 }
 
 std::string LockPath(uint16_t file) {
@@ -57,7 +49,7 @@ std::string LockPath(uint16_t file) {
 }
 
 Code Refuse(Code code, const std::string& text) {
-  return SetErrorText(code, Slice(text), false);
+  return SetErrorText(code, TextOf(text), false);
 }
 
 // 175 naming the file when this process has it open or another live process
@@ -143,7 +135,7 @@ std::vector<std::string> CopiedNames(const std::string& folder) {
     const auto status = platform::StatFile(folder + "\\" + name);
     if (!status || (status->attributes & kSkippedAttributes)) continue;
     AreaMark mark;
-    const TextSlice extension = PathParts(Slice(name), part::Extension);
+    const TextSlice extension = PathParts(TextOf(name), part::Extension);
     if (CompareText(CaseText(extension, 1), T("LOCK")) == 0) continue;
     names.push_back(name);
   }
@@ -163,7 +155,7 @@ bool HoldsDataFiles(const std::string& folder) {
   for (uint8_t f = 1; f <= fileCount(); f++) {
     AreaMark mark;
     const TextSlice name = PathParts(filePath(f, kKindData), part::Name | part::Extension);
-    if (platform::Exists(folder + "\\" + Str(name))) return true;
+    if (platform::Exists(folder + "\\" + StringOf(name))) return true;
   }
   return false;
 }
@@ -173,7 +165,7 @@ int32_t NewestDate(const std::string& folder, const std::vector<std::string>& na
   int32_t newest = 0;
   for (const std::string& name : names) {
     AreaMark mark;
-    const int32_t date = FileTime(Slice(folder + "\\" + name), filetime::Write, filetime::Date);
+    const int32_t date = FileTime(TextOf(folder + "\\" + name), filetime::Write, filetime::Date);
     if (date > newest) newest = date;
   }
   return newest;
@@ -194,11 +186,11 @@ bool ConfirmRestore(const std::string& backup, const std::vector<std::string>& n
 std::string DataFolder() {
   AreaMark mark;
   TextSlice folder = PathParts(filePath(1, kKindData), part::DriveFolder);
-  if (folder.is_error() || folder.empty()) return Str(CurrentFolder());
+  if (folder.is_error() || folder.empty()) return StringOf(CurrentFolder());
   if (PathParts(folder, part::Drive).empty() && folder.ptr[0] != '\\') {
     folder = JoinPath(CurrentFolder(), folder);
   }
-  return Str(folder);
+  return StringOf(folder);
 }
 
 }  // namespace
@@ -243,7 +235,7 @@ Code copyDataFolder(bool restore) {
   RemoveWorkFolder(work);
   if (!platform::MakeFolder(work)) return Refuse(err::Any, work);
   for (const std::string& name : names) {
-    if (Code code = CopyFile(Slice(from + "\\" + name), Slice(work + "\\" + name))) {
+    if (Code code = CopyFile(TextOf(from + "\\" + name), TextOf(work + "\\" + name))) {
       RemoveWorkFolder(work);
       return code;
     }
@@ -260,9 +252,9 @@ Code copyDataFolder(bool restore) {
 
 Code backupFolder(bool restore, std::string* folder) {
   AreaMark mark;
-  *folder = Str(FolderOf(folder::Backup));
+  *folder = StringOf(FolderOf(folder::Backup));
   if (folder->empty()) return SetErrorText(err::FileNotFound, T(""), false);
-  if (!restore) return platform::Exists(*folder) ? 0 : MakeFolders(Slice(*folder));
+  if (!restore) return platform::Exists(*folder) ? 0 : MakeFolders(TextOf(*folder));
   if (!HoldsDataFiles(*folder)) return Refuse(err::FileNotFound, *folder);
   return ConfirmRestore(*folder, CopiedNames(*folder)) ? 0 : err::UserCanceled;
 }

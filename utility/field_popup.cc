@@ -59,8 +59,7 @@ Code AcceptIntoField(uint16_t window, uint16_t n, TextSlice entry, TextSlice tit
   const DialogResult result = RunDialog(title, fields, dialogflag::kFitFields);
   if (result.status == err::UserCanceled) return 0;
   if (result.status != 0) return result.status;
-  const TextSlice values =
-      MakeText(result.values.data(), static_cast<uint32_t>(result.values.size()));
+  const TextSlice values = TextOf(result.values);
   const TextSlice last = Unquote(TrimText(ListItem(values, ',', ListCount(values, ',')), 3));
   FieldWindowScope scope(window);
   return StoreFieldValue(valueflag::kTyped, n, last);

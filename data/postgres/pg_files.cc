@@ -66,22 +66,14 @@ PgFile* OpenSlot(uint16_t file, Code* code) {
   return *code == err::Ok ? f : nullptr;
 }
 
-std::string Str(TextSlice t) {
-  return t.is_error() ? std::string() : std::string(t.ptr, t.len);
-}
-
-TextSlice Slice(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
-}
-
 std::string KeyText(uint16_t file, uint16_t k, const std::string& record) {
   if (keyCount(file) == 0) return std::string();
   AreaMark mark;
-  return Str(keyValue(file, k, Slice(record)));
+  return StringOf(keyValue(file, k, TextOf(record)));
 }
 
 std::string Buffer(uint16_t file, uint16_t which) {
-  return Str(recordBuffer(file, which));
+  return StringOf(recordBuffer(file, which));
 }
 
 // The statement's name on the connection: per table, per kind and key.
@@ -111,7 +103,7 @@ std::vector<Param> FieldParams(uint16_t file, const std::string& record) {
 Code ShortRow(const PgFile& f, uint32_t recno) {
   const std::string text =
       f.table.bare + ": record " + std::to_string(recno) + " is not of the record's length";
-  SetErrorText(err::DiskReadError, Slice(text), false);
+  SetErrorText(err::DiskReadError, TextOf(text), false);
   return err::DiskReadError;
 }
 
@@ -205,12 +197,12 @@ Code Take(uint16_t file, PgFile& f) {
     if (rows.empty()) {
       const std::string text = f.table.bare + ": record " + std::to_string(f.cursor.recno) +
                                " was deleted by another process";
-      SetErrorText(err::DiskReadError, Slice(text), false);
+      SetErrorText(err::DiskReadError, TextOf(text), false);
       return err::DiskReadError;
     }
     f.cursor.bytes = rows[0].bytes;
   }
-  Code code = setBuffer(file, buffer::kWorking, Slice(f.cursor.bytes));
+  Code code = setBuffer(file, buffer::kWorking, TextOf(f.cursor.bytes));
   if (code == err::Ok) code = copyBuffer(file, 1);
   if (code == err::Ok) f.current = f.cursor.recno;
   return code;
@@ -268,7 +260,7 @@ Code Store(PgFile& f, Code status) {
 PgFile* ChangeSlot(uint16_t file, Code* code) {
   PgFile* f = OpenSlot(file, code);
   if (f != nullptr && (f->flags & fileopen::kReadOnly)) {
-    SetErrorText(err::DiskWriteError, Slice(f->table.bare + ": opened read only"), false);
+    SetErrorText(err::DiskWriteError, TextOf(f->table.bare + ": opened read only"), false);
     *code = err::DiskWriteError;
     return nullptr;
   }
@@ -404,7 +396,7 @@ Code PgReadByKey(uint16_t file, uint16_t key, TextSlice text, uint16_t flags) {
       (status == filestatus::kNotFound && (flags & findflag::kNextGreater))) {
     if (Code failed = Take(file, *f)) return failed;
   } else if (flags & findflag::kPrepare) {
-    code = prepareByKey(file, k, Slice(wanted), findflag::kPrepare);
+    code = prepareByKey(file, k, TextOf(wanted), findflag::kPrepare);
     if (code >= err::FirstError) return code;
   }
   return Store(*f, status);
@@ -565,7 +557,7 @@ Code PgDeleteRecord(uint16_t file, uint16_t flags) {
     return failed;
   }
   if (pg::changedRows(result) == 0) return Store(*f, filestatus::kConcurrentChange);
-  setBuffer(file, buffer::kWorking, Slice(working));
+  setBuffer(file, buffer::kWorking, TextOf(working));
   f->current = kNoRecord;
   // The position goes to the entry that followed.
   const std::string followed = f->cursor.value;
@@ -578,7 +570,7 @@ Code PgDeleteRecord(uint16_t file, uint16_t flags) {
   }
   f->status = filestatus::kFound;
   if (!(flags & kDeleteReadNext)) return f->status;
-  return PgReadByKey(file, kCurrentKeyNumber, Slice(followed), findflag::kNextGreater);
+  return PgReadByKey(file, kCurrentKeyNumber, TextOf(followed), findflag::kNextGreater);
 }
 
 // Record r's bytes: a live record's, else a deleted one's as the free list
@@ -602,7 +594,7 @@ Code RecordBytes(PgFile& f, uint32_t recno, std::string* bytes) {
   if (result.rows() == 0 ||
       PQgetlength(result.res, 0, 0) != static_cast<int>(recordLength(f.table.file))) {
     const std::string text = f.table.bare + ": no record " + std::to_string(recno);
-    SetErrorText(err::DiskReadError, Slice(text), false);
+    SetErrorText(err::DiskReadError, TextOf(text), false);
     return err::DiskReadError;
   }
   bytes->assign(PQgetvalue(result.res, 0, 0), PQgetlength(result.res, 0, 0));
@@ -616,8 +608,8 @@ Code PgReadRecord(uint16_t file, uint32_t record, uint16_t which) {
   if (which < buffer::kWorking || which > buffer::kPair) return err::BadInputData;
   std::string bytes;
   if (Code code = RecordBytes(*f, record, &bytes)) return code;
-  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, Slice(bytes));
-  Code code = setBuffer(file, buffer::kWorking, Slice(bytes));
+  if (which == buffer::kAsRead) return setBuffer(file, buffer::kAsRead, TextOf(bytes));
+  Code code = setBuffer(file, buffer::kWorking, TextOf(bytes));
   if (code == err::Ok && which == buffer::kPair) code = copyBuffer(file, 1);
   return code;
 }
@@ -734,7 +726,7 @@ void PgRestorePlace(uint16_t file, const FilePlace& place) {
   } else {
     Place(*f, Entry{place.point, place.stamp, place.position, std::string()});
   }
-  setBuffer(file, buffer::kPair, Slice(place.buffers));
+  setBuffer(file, buffer::kPair, TextOf(place.buffers));
 }
 
 // A unit of work taken back leaves no batch that may hold its rows, and no

@@ -37,7 +37,7 @@ Code CopyFailure(PGconn* conn, const std::string& what, const PGresult* result =
   std::string text = what + ": " + (result != nullptr ? PQresultErrorMessage(result) : "");
   if (result == nullptr || text.size() == what.size() + 2) text += PQerrorMessage(conn);
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  SetErrorText(err::SqlError, MakeText(text.data(), static_cast<uint32_t>(text.size())), false);
+  SetErrorText(err::SqlError, TextOf(text), false);
   LatchError(1, mod::SqlExec, err::SqlError, err::SqlError);
   return err::SqlError;
 }

@@ -36,7 +36,7 @@ std::string Reason(const PGconn* conn) {
 }
 
 Code Fail(uint16_t module, const std::string& text) {
-  SetErrorText(err::SqlError, MakeText(text.data(), static_cast<uint32_t>(text.size())), false);
+  SetErrorText(err::SqlError, TextOf(text), false);
   LatchError(1, module, err::SqlError, err::SqlError);
   return err::SqlError;
 }

@@ -196,8 +196,7 @@ Code takeUseLock(const Table& table, UseLock kind) {
   }
   if (*PQgetvalue(result.res, 0, 0) != 0) return err::Ok;
   const std::string text = table.bare + ": another process is using the file";
-  SetErrorText(err::PermissionDenied, MakeText(text.data(), static_cast<uint32_t>(text.size())),
-               false);
+  SetErrorText(err::PermissionDenied, TextOf(text), false);
   return err::PermissionDenied;
 }
 

@@ -90,9 +90,7 @@ Code Walk(uint16_t file, Slot& s, TextSlice from, TextSlice bound, uint16_t most
   if (mode == kSelectAfter) {
     const std::string after = KeyAfter(from);
     if (after.empty()) return filestatus::kEndOfFile;
-    status = readByKey(file, kCurrentKeyNumber,
-                       MakeText(after.data(), static_cast<uint32_t>(after.size())),
-                       findflag::kNextGreater);
+    status = readByKey(file, kCurrentKeyNumber, TextOf(after), findflag::kNextGreater);
   } else {
     status = readByKey(file, kCurrentKeyNumber, from, findflag::kNextGreater);
   }
@@ -160,7 +158,7 @@ Code ReadSelected(uint16_t file, uint16_t which, uint16_t position) {
   const uint16_t read_into = which == buffer::kAsRead ? buffer::kAsRead : buffer::kWorking;
   const TextSlice bytes = recordBuffer(file, read_into);
   if (!bytes.empty() && bytes.ptr[0] == kDeletedRecordMark) {
-    setBuffer(file, buffer::kPair, MakeText(kept.data(), static_cast<uint32_t>(kept.size())));
+    setBuffer(file, buffer::kPair, TextOf(kept));
     return filestatus::kEndOfFile;
   }
   return err::Ok;

@@ -21,7 +21,7 @@ namespace {
 constexpr uint16_t kAuxStatSql = 2048;  // _AUXSTAT: relations run by key prefix
 
 TextSlice Bytes(const std::string& s) {
-  return MakeText(s.data(), static_cast<uint32_t>(s.size()));
+  return TextOf(s);
 }
 
 // Makes the file current (_CURFIL) while it lives: definitions and
