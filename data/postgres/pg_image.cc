@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "data/data_file_state.h"
@@ -12,6 +13,7 @@
 #include "foundation/error_latch.h"
 #include "foundation/text.h"
 #include "platform/native_file.h"
+#include "platform/physical_memory.h"
 
 namespace rt::pg {
 
@@ -151,6 +153,46 @@ Code Numbers(const Table& t, const Result& result, std::vector<uint32_t>* out) {
   return err::Ok;
 }
 
+// The records of the image from the rows and the free list: every number up
+// to image->records is a row or a deleted record.
+Code FillImage(const Table& t, const Result& rows, const std::vector<uint32_t>& live_numbers,
+               const Result& free_rows, const std::vector<uint32_t>& listed, FileImage* image) {
+  const uint16_t length = recordLength(t.file);
+  const uint32_t records = image->records;
+  IndexImage& index = image->index;
+  image->data.assign(size_t{records} * length, ' ');
+  std::vector<uint8_t> state(records, 0);  // 1 live, 2 on the free list
+  for (int i = 0; i < rows.rows(); i++) {
+    const uint32_t r = live_numbers[static_cast<size_t>(i)];
+    if (PQgetlength(rows.res, i, 1) != length) {
+      return fileError(err::DiskReadError,
+                       t.bare + ": record " + std::to_string(r) + " is not of the record's length");
+    }
+    std::copy_n(PQgetvalue(rows.res, i, 1), length, image->data.begin() + size_t{r} * length);
+    state[r] = 1;
+  }
+  // A deleted record keeps the bytes the free list holds for it. A number
+  // listed twice, or listed while its row lives, is not free.
+  for (int i = 0; i < free_rows.rows(); i++) {
+    const uint32_t r = listed[static_cast<size_t>(i)];
+    if (state[r] != 0) continue;
+    state[r] = 2;
+    index.free.push_back(r);
+    if (PQgetlength(free_rows.res, i, 1) == length) {
+      std::copy_n(PQgetvalue(free_rows.res, i, 1), length,
+                  image->data.begin() + size_t{r} * length);
+    }
+  }
+  std::vector<uint32_t> unlisted;
+  for (uint32_t r = 0; r < records; r++) {
+    if (state[r] == 1) continue;
+    image->data[size_t{r} * length] = kDeletedRecordMark;  // already so when the free list held it
+    if (state[r] == 0) unlisted.push_back(r);
+  }
+  index.free.insert(index.free.begin(), unlisted.begin(), unlisted.end());
+  return err::Ok;
+}
+
 }  // namespace
 
 Code readFiles(const Table& t, const std::string& data_path, const std::string& index_path,
@@ -234,39 +276,22 @@ Code readTable(const Table& t, FileImage* image) {
   // Every record number up to the highest is a row or a deleted record.
   uint32_t records = live_numbers.empty() ? 0 : live_numbers.back() + 1;
   for (uint32_t r : listed) records = std::max(records, r + 1);
-  const uint16_t length = recordLength(t.file);
   image->records = records;
-  image->data.assign(size_t{records} * length, ' ');
-  std::vector<uint8_t> state(records, 0);  // 1 live, 2 on the free list
-  for (int i = 0; i < rows.rows(); i++) {
-    const uint32_t r = live_numbers[static_cast<size_t>(i)];
-    if (PQgetlength(rows.res, i, 1) != length) {
-      return fileError(err::DiskReadError,
-                       t.bare + ": record " + std::to_string(r) + " is not of the record's length");
-    }
-    std::copy_n(PQgetvalue(rows.res, i, 1), length, image->data.begin() + size_t{r} * length);
-    state[r] = 1;
+  // A damaged record number far past the rows asks for more than there is:
+  // refused before it is asked for when beyond the machine, else if refused.
+  const std::string too_many =
+      t.bare + ": " + std::to_string(records) + " records do not fit in memory";
+  const uint64_t memory = platform::PhysicalMemory();
+  if (memory != 0 && uint64_t{records} * recordLength(t.file) > memory) {
+    *image = FileImage{};
+    return fileError(err::OutOfMemory, too_many);
   }
-  // A deleted record keeps the bytes the free list holds for it. A number
-  // listed twice, or listed while its row lives, is not free.
-  for (int i = 0; i < free_rows.rows(); i++) {
-    const uint32_t r = listed[static_cast<size_t>(i)];
-    if (state[r] != 0) continue;
-    state[r] = 2;
-    index.free.push_back(r);
-    if (PQgetlength(free_rows.res, i, 1) == length) {
-      std::copy_n(PQgetvalue(free_rows.res, i, 1), length,
-                  image->data.begin() + size_t{r} * length);
-    }
+  try {
+    return FillImage(t, rows, live_numbers, free_rows, listed, image);
+  } catch (const std::bad_alloc&) {
+    *image = FileImage{};
+    return fileError(err::OutOfMemory, too_many);
   }
-  std::vector<uint32_t> unlisted;
-  for (uint32_t r = 0; r < records; r++) {
-    if (state[r] == 1) continue;
-    image->data[size_t{r} * length] = kDeletedRecordMark;  // already so when the free list held it
-    if (state[r] == 0) unlisted.push_back(r);
-  }
-  index.free.insert(index.free.begin(), unlisted.begin(), unlisted.end());
-  return err::Ok;
 }
 
 Code fillTable(const Table& t, const FileImage& image, Progress progress, uint64_t* count) {

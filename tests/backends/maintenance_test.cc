@@ -156,6 +156,22 @@ TEST_P(MaintenanceTest, ATableNeverMadeIsMessage0054NamingIt) {
   EXPECT_FALSE(fs::exists(At("app/Backups")) && !fs::is_empty(At("app/Backups")));
 }
 
+// A record number damaged to the top of the range would need a data file of
+// more than a hundred gigabytes: refused as too large for memory, and the
+// native files stay as they were.
+TEST_P(MaintenanceTest, ARecordNumberFarPastTheRowsIsRefusedNotACrash) {
+  SampleWithData();
+  ASSERT_EQ(Tool({"export-sql", "ARTICLES"}, true).exit_code, 0);
+  const std::map<std::string, std::string> before = DataFiles();
+  ASSERT_EQ(pg::run("UPDATE articles SET recno = 2147483646 WHERE recno = 3", "damaging"), 0)
+      << ErrorTextNow();
+  const testsupport::RunResult r = Tool({"import-sql", "ARTICLES"}, true);
+  EXPECT_EQ(r.exit_code, err::OutOfMemory) << r.err;
+  EXPECT_NE(r.err.find("articles: 2147483647 records do not fit in memory"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(DataFiles() == before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, MaintenanceTest, ::testing::Values("postgres"), BackendName);
 
 }  // namespace
