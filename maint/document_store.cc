@@ -326,7 +326,11 @@ Code DeleteDocument() {
   if (const Code code = Open(&d)) return code;
   const std::string working = Working(d.site.file);
   if (const Code code = beginFileWork()) return code;
-  const Code code = DeleteStored(d, false);
+  std::vector<std::string> stored;
+  Code code = Stored(d.site, &stored);
+  if (code == 0) code = DeleteStored(d, false);
+  // As a failed save: never half a document left.
+  if (code != 0 && !fileWorkTakesBack()) PutBack(d, stored);
   const Code ended = endFileWork(code == 0);
   const Code reopened = reopenFile(d.site.file);
   PutWorking(d.site.file, working);

@@ -95,16 +95,16 @@ TEST_P(DocumentSaveTest, AFailurePartWayLeavesTheDocumentAndASecondTryGoesThroug
   EXPECT_EQ(Records(), saved);
   EXPECT_EQ(Stock(), "9,19,24");
 
-  // A delete failing part way: native files keep what it deleted before the
-  // failure (the line whose update failed is gone, its stock not given
-  // back); the server keeps the whole document.
-  if (!OnServer()) return;
+  // A delete failing part way keeps the whole document: native files put
+  // back what it deleted, the server takes the unit back.
+  const std::string saved_rows = Rows();
   ASSERT_EQ(closeFile(kStockFile), 0);
   EXPECT_EQ(DeleteDocument(), err::FileNotInit);
   ClearErrors();
   Reopen();
   EXPECT_EQ(Records(), saved);
   EXPECT_EQ(Stock(), "9,19,24");
+  EXPECT_EQ(Rows(), saved_rows);
   ASSERT_EQ(DeleteDocument(), 0) << ErrorTextNow();
   EXPECT_EQ(Records(), "");
   EXPECT_EQ(Stock(), "10,20,30");
