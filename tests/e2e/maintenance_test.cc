@@ -169,6 +169,35 @@ TEST(Maintenance, OrderLinesMoveTheArticlesStock) {
   EXPECT_EQ(app.Records("articles"), "A-100|Oak chair|FURN|      89.9|      12\n");
 }
 
+// The invoices window: an invoice typed in adds its amount to the
+// customer's balance, a change moves it and a delete takes it back.
+TEST(Maintenance, InvoicesMoveTheCustomersBalance) {
+  App app;
+  app.Import("clients", "7|ACME Trading|1 Main St|Springfield|555-0100|100|5000\n");
+  const std::vector<std::string> invoices = {"/RUN:MantMain INVOICES,1,25,8,5"};
+  const RunResult r = app.Run(
+      "type 500001\nkey Enter\ntype 7\nkey Enter\ntype 20260110\nkey Enter\ntype 1001\n"
+      "key Enter\ntype 45.50\nkey Enter\nkey Enter\n",
+      invoices);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(app.Records("invoices"), "  500001|     7|20260110|    1001|        45.5|\n");
+  const std::string customer = "     7|ACME Trading|1 Main St|Springfield|555-0100|";
+  EXPECT_EQ(app.Records("clients"), customer + "       145.5|        5000\n");
+
+  const RunResult changed =
+      app.Run("press 3002\nfocus 2004\ntype 40\nkey Enter\nkey Enter\n", invoices);
+  EXPECT_EQ(changed.err, "");
+  EXPECT_EQ(app.Records("clients"), customer + "         140|        5000\n");
+
+  const RunResult deleted = app.Run("press 3002\nkey F8\nanswer Yes\n", invoices);
+  EXPECT_EQ(deleted.err,
+            "Information Request: Delete Record(s)?\n"
+            "Information Request: End of file\n");
+  EXPECT_EQ(app.Records("invoices"), "");
+  EXPECT_EQ(app.Records("clients"), customer + "         100|        5000\n");
+}
+
 const std::string kTwoCustomers =
     "7|ACME Trading|1 Main St|Springfield|555-0100|1250.5|5000\n"
     "9|Beta Supplies|2 Side St|Shelbyville|555-0199|0|100\n";

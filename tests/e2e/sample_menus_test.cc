@@ -47,7 +47,7 @@ using Captions = std::vector<std::string>;
 
 const Captions kStart{"Sales", "Stock", "Reports", "Tasks", "Help"};
 const Captions kSales{"Customers", "Orders", "Invoices"};
-const Captions kInvoices{"New invoice"};
+const Captions kInvoices{"Enter invoices"};
 const Captions kReports{"Customer list", "Stock list", "Orders"};
 const Captions kTasks{"Month end", "Prices +5%"};
 
@@ -100,11 +100,17 @@ TEST(SampleMenus, AFailedActionIsShownAndItsMenuStaysOpen) {
     std::string dump;
   };
   const Case cases[] = {
-      {{"Sales", "Invoices", "New invoice"},
-       "File Not Found: INVOICES.PAN",
+      {{"Sales", "Invoices", "Enter invoices"},
+       "File Not Found: NOSUCH.PAN",
        MenuDump(1500, kInvoices)},
   };
   SampleCopy app;
+  // The invoices entry of the copy names a screen file that is not there.
+  const std::string menu = app.data + "/CORVA-I.PMT";
+  std::string text = ReadFile(menu);
+  const std::string entry = "MantMain INVOICES,1,25,8,5";
+  ASSERT_NE(text.find(entry), std::string::npos);
+  WriteFile(menu, text.replace(text.find(entry), entry.size(), "MantMain NOSUCH,1,25,8,5"));
   for (const Case& c : cases) {
     std::string script;
     for (const std::string& p : c.presses) script += "press \"" + p + "\"\n";
