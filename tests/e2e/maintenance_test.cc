@@ -196,6 +196,15 @@ TEST(Maintenance, InvoicesMoveTheCustomersBalance) {
             "Information Request: End of file\n");
   EXPECT_EQ(app.Records("invoices"), "");
   EXPECT_EQ(app.Records("clients"), customer + "         100|        5000\n");
+
+  // A negative amount is held in its field by the alarm and never saved.
+  const RunResult refused = app.Run(
+      "type 500002\nkey Enter\ntype 7\nkey Enter\nkey Enter\nkey Enter\ntype -5\nkey Enter\n",
+      invoices);
+  EXPECT_EQ(refused.err,
+            "Information Message: The amount must not be negative\n"
+            "Information Request: Posible loss of data. Please Confirm\n");
+  EXPECT_EQ(app.Records("invoices"), "");
 }
 
 const std::string kTwoCustomers =
