@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_files.h"
@@ -296,11 +297,25 @@ pg::UseLock UseLockOf(uint16_t mode) {
   return (mode & fileopen::kExclusive) ? pg::UseLock::kAlone : pg::UseLock::kShared;
 }
 
+// The use locks of files closed inside a unit of work, given back when it
+// ends: once the unit has failed the server takes no statement before then.
+std::vector<std::pair<pg::Table, pg::UseLock>> g_locks_after_work;
+
 // Closes an open file's slot, giving its use lock back.
 Code Release(PgFile& f) {
-  const Code code = HoldsUseLock(f.flags) ? pg::giveUseLock(f.table, UseLockOf(f.flags)) : err::Ok;
+  Code code = err::Ok;
+  if (HoldsUseLock(f.flags) && pg::inWork()) {
+    g_locks_after_work.emplace_back(f.table, UseLockOf(f.flags));
+  } else if (HoldsUseLock(f.flags)) {
+    code = pg::giveUseLock(f.table, UseLockOf(f.flags));
+  }
   f = PgFile{};
   return code;
+}
+
+void GiveLocksAfterWork() {
+  for (const auto& [table, kind] : g_locks_after_work) pg::giveUseLock(table, kind);
+  g_locks_after_work.clear();
 }
 
 Code PgMoveTo(uint16_t file, uint16_t flags);
@@ -739,11 +754,13 @@ void Forget() {
 void PgRollbackWork() {
   pg::rollbackWork();
   Forget();
+  GiveLocksAfterWork();
 }
 
 Code PgCommitWork() {
   const Code code = pg::commitWork();
   if (code != err::Ok) Forget();
+  GiveLocksAfterWork();
   return code;
 }
 

@@ -185,6 +185,28 @@ TEST_P(ServerTest, ChangedOrDeletedMeanwhileGivesStatusSevenAndKeepsTheOtherChan
   EXPECT_EQ(Find(kItems, 1, "0002"), filestatus::kNotFound);
 }
 
+// The advisory locks this connection holds.
+std::string LocksHeld() {
+  pg::Result held;
+  EXPECT_EQ(pg::run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                    "pid = pg_backend_pid()",
+                    "counting locks", &held),
+            0);
+  return held.rows() == 1 ? PQgetvalue(held.res, 0, 0) : "";
+}
+
+// A file closed inside a unit that has failed gives its use lock back when
+// the unit ends, so no other process stays shut out of it.
+TEST_P(ServerTest, AFileClosedInAFailedUnitGivesItsLockBack) {
+  ASSERT_EQ(openFile(kItems, 0), 0);
+  ASSERT_EQ(LocksHeld(), "1");
+  ASSERT_EQ(beginFileWork(), 0);
+  EXPECT_EQ(pg::run("SELECT 1/0", "failing"), err::SqlError);
+  EXPECT_EQ(closeFile(kItems), 0);
+  EXPECT_EQ(endFileWork(false), 0);
+  EXPECT_EQ(LocksHeld(), "0");
+}
+
 TEST_P(ServerTest, ConnectionLostInAUnitOfWorkKeepsNothingOfIt) {
   ASSERT_EQ(openFile(kItems, 0), 0);
   ASSERT_EQ(beginFileWork(), 0);
