@@ -19,8 +19,7 @@ namespace {
 // their case.
 std::string Option(uint16_t n) {
   AreaMark mark;
-  const TextSlice value = OptionText(n);
-  return value.is_error() ? std::string() : std::string(value.ptr, value.len);
+  return StringOf(OptionText(n));
 }
 
 // A table never made holds nothing to reorganise, as a data file never
