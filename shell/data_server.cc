@@ -44,9 +44,12 @@ Code UseDataServer() {
   // A native path entered the command line in the runtime's form.
   if (settings.host[0] == '\\') settings.host = platform::NativePath(settings.host);
   const Code code = usePostgres(settings);
-  // The Reorg action works on the tables then.
-  if (code == err::Ok) InstallDataStoreMaintenance(&kServerMaintenance);
+  if (code == err::Ok) InstallServerMaintenance();
   return code;
+}
+
+void InstallServerMaintenance() {
+  InstallDataStoreMaintenance(&kServerMaintenance);
 }
 
 }  // namespace rt

@@ -12,4 +12,8 @@ namespace rt {
 // the host named in the error text when the server cannot be reached.
 Code UseDataServer();
 
+// Makes data maintenance (the Reorg action, runDataMaintenance) work on the
+// server's tables; UseDataServer does so when it chooses the server.
+void InstallServerMaintenance();
+
 }  // namespace rt

@@ -6,8 +6,8 @@
 
 #include "data/dictionary.h"
 #include "data/postgres/pg_maintenance.h"
-#include "data/postgres/pg_migration.h"
 #include "foundation/messages.h"
+#include "shell/data_server.h"
 #include "utility/data_maintenance.h"
 
 namespace tools {
@@ -55,25 +55,15 @@ int reorganiseFile(const DataCommand& command) {
 }
 
 int backupData(bool on_server) {
-  if (!on_server) return Finish(rt::runDataMaintenance(rt::maintain::kBackup), "backed up");
-  std::string folder;
-  rt::Code code = rt::backupFolder(false, &folder);
-  if (code == 0) code = rt::pg::backupTables(folder);
-  return Finish(code, "backed up");
+  if (on_server) rt::InstallServerMaintenance();
+  return Finish(rt::runDataMaintenance(rt::maintain::kBackup), "backed up");
 }
 
 int restoreData(bool yes, bool on_server) {
   g_yes = yes;
   rt::SetMessageBoxOwner(&AskOperator);
-  rt::Code code;
-  if (on_server) {
-    std::string folder;
-    code = rt::backupFolder(true, &folder);
-    if (code == 0) code = rt::pg::restoreTables(folder);
-  } else {
-    code = rt::runDataMaintenance(rt::maintain::kRestore);
-  }
-  const int exit_code = Finish(code, "restored");
+  if (on_server) rt::InstallServerMaintenance();
+  const int exit_code = Finish(rt::runDataMaintenance(rt::maintain::kRestore), "restored");
   rt::SetMessageBoxOwner(nullptr);
   return exit_code;
 }

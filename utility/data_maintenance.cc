@@ -52,13 +52,17 @@ Code Refuse(Code code, const std::string& text) {
   return SetErrorText(code, TextOf(text), false);
 }
 
-// 175 naming the file when this process has it open or another live process
-// holds its data file locked; a lock file nobody stands behind is no use.
+// 175 naming the file when this process has it open.
+Code RefuseOpenHere(uint16_t file) {
+  return fileIsOpen(file) ? Refuse(err::PermissionDenied, PathOf(file, kKindData) + kOpenHere) : 0;
+}
+
+// RefuseOpenHere, and 175 when another live process holds the data file
+// locked; a lock file nobody stands behind is no use.
 Code RefuseInUse(uint16_t file) {
+  if (Code code = RefuseOpenHere(file)) return code;
   const std::string data = PathOf(file, kKindData);
-  if (fileIsOpen(file)) return Refuse(err::PermissionDenied, data + kOpenHere);
-  if (platform::FileLocked(data)) return Refuse(err::PermissionDenied, data + kInUse);
-  return 0;
+  return platform::FileLocked(data) ? Refuse(err::PermissionDenied, data + kInUse) : 0;
 }
 
 // The rebuild's paths, and putting the old data file back after a failure.
@@ -300,7 +304,8 @@ Code runDataMaintenance(uint16_t bits) {
       AreaMark mark;
       showStatus(filePath(f, kKindBase));
     }
-    code = RefuseInUse(f);
+    // A store's own operations refuse a file another process is using.
+    code = store != nullptr ? RefuseOpenHere(f) : RefuseInUse(f);
     if (code == 0 && (bits & kUnlock) && store == nullptr) RemoveLockFile(f);
     if (code == 0 && (bits & kReorganise)) {
       code = store != nullptr ? store->reorganise(f) : rebuildDataFile(f, nullptr);
